@@ -1,16 +1,49 @@
 #include "platform/qt/rich_text_widget.h"
 
+#include <QMouseEvent>
 #include <QScopedValueRollback>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimerEvent>
 #include <algorithm>
 #include <string>
 
 #include "platform/qt/qt_convert.h"
+#include "platform/runtime.h"
 
 namespace platform::qt {
+namespace {
+
+// The operator's ways into the document: it must hold the model's text
+// before Qt acts on them. A paint, a hover or a plain pointer move may show
+// what the last refresh left.
+bool ReachesDocument(const QEvent& event) {
+    switch (event.type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::InputMethodQuery:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            return true;
+        case QEvent::MouseMove:
+            return static_cast<const QMouseEvent&>(event).buttons() != Qt::NoButton;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
 
 RichTextWidget::RichTextWidget(RichTextBox& pane, Runtime& runtime, QWidget* parent)
     : BoundTextWidget<QPlainTextEdit>(pane, runtime, parent) {
@@ -27,8 +60,10 @@ RichTextWidget::RichTextWidget(RichTextBox& pane, Runtime& runtime, QWidget* par
 void RichTextWidget::applyProperty(Property property) {
     if (property == Property::Text) {
         showAllText();
+        backlog_.clear(static_cast<std::int32_t>(shown_.size()));
     } else if (property == Property::Selection) {
-        showSelection();
+        selectionPending_ = true;
+        schedule();
     }
 }
 
@@ -36,43 +71,163 @@ void RichTextWidget::applyColors() {
     setColors({QPalette::Base}, {QPalette::Text}, false);
 }
 
-void RichTextWidget::repaint() {
-    viewport()->update();
-}
-
-void RichTextWidget::editQuietly(const std::function<void(QTextCursor&)>& edit) {
-    QScopedValueRollback guard(syncing_, true);
-    QTextDocument& doc = *document();
-    doc.setUndoRedoEnabled(false);
-    QTextCursor cursor(&doc);
-    edit(cursor);
-    doc.setUndoRedoEnabled(true);
-}
-
-void RichTextWidget::showAllText() {
-    const std::u16string& text = pane().Text();
-    map_.reset(text);
-    editQuietly([&text](QTextCursor& cursor) {
-        cursor.select(QTextCursor::Document);
-        cursor.removeSelectedText();
-        if (!text.empty()) {
-            cursor.insertText(ToQString(text));
-        }
-    });
-}
-
 void RichTextWidget::textReplaced(std::int32_t start, std::int32_t removed,
                                   std::u16string_view inserted) {
     if (!attached()) {
         return;
     }
+    if (backlog_.empty()) {
+        backlog_.clear(static_cast<std::int32_t>(shown_.size()));
+    }
+    backlog_.replaced(start, removed, static_cast<std::int32_t>(inserted.size()));
+    schedule();
+}
+
+void RichTextWidget::repaint() {
+    repaintPending_ = true;
+    schedule();
+}
+
+void RichTextWidget::schedule() {
+    if (handling_ > 0) {
+        showPending();
+        return;
+    }
+    const Micros now = runtime().now();
+    const Micros due = std::max(now, lastShown_ + kRefresh);
+    // A refresh already set for this moment or sooner stands, unless the
+    // clock has passed it while its timer still waits.
+    if (refreshTimer_.isActive() && refreshDue_ <= due && refreshDue_ > now) {
+        return;
+    }
+    refreshDue_ = due;
+    const auto wait = static_cast<int>((due - now + 999) / 1000);
+    refreshTimer_.start(wait, Qt::PreciseTimer, this);
+}
+
+bool RichTextWidget::event(QEvent* event) {
+    if (event->type() == QEvent::Timer &&
+        static_cast<QTimerEvent*>(event)->timerId() == refreshTimer_.timerId()) {
+        refreshTimer_.stop();
+        if (runtime().now() < refreshDue_) {
+            schedule();  // not yet on the runtime's clock
+        } else {
+            showPending();
+        }
+        return true;
+    }
+    QScopedValueRollback depth(handling_, handling_ + 1);
+    if (ReachesDocument(*event)) {
+        showPending();
+    }
+    return BoundTextWidget<QPlainTextEdit>::event(event);
+}
+
+bool RichTextWidget::viewportEvent(QEvent* event) {
+    QScopedValueRollback depth(handling_, handling_ + 1);
+    if (ReachesDocument(*event)) {
+        showPending();
+    }
+    return BoundTextWidget<QPlainTextEdit>::viewportEvent(event);
+}
+
+void RichTextWidget::showPending() {
+    if (!pending() || syncing_) {
+        return;
+    }
+    refreshTimer_.stop();
+    lastShown_ = runtime().now();
+    if (!attached()) {
+        backlog_.clear(static_cast<std::int32_t>(shown_.size()));
+        selectionPending_ = false;
+        repaintPending_ = false;
+        return;
+    }
+    if (!backlog_.empty()) {
+        showText();
+        selectionPending_ = true;
+    }
+    if (selectionPending_) {
+        selectionPending_ = false;
+        showSelection();
+    }
+    if (repaintPending_) {
+        repaintPending_ = false;
+        viewport()->update();
+    }
+}
+
+void RichTextWidget::showText() {
     const std::u16string& text = pane().Text();
+    const std::int32_t dropped = backlog_.dropped();
+    const std::int32_t kept = backlog_.kept();
+    backlog_.clear(static_cast<std::int32_t>(text.size()));
+    QTextDocument& doc = *document();
+    const int tailFrom = map_.toDocument(dropped + kept);
+    // A paragraph is laid out whole on each change: when both edits fall into
+    // the same one, it is laid out once for the two.
+    const bool oneParagraph =
+        dropped > 0 && doc.findBlock(map_.toDocument(dropped)) == doc.findBlock(tailFrom);
+    editQuietly([&](QTextCursor& batch) {
+        if (oneParagraph) {
+            batch.beginEditBlock();
+        }
+        if (dropped > 0) {
+            showEdit(0, dropped, {});
+        }
+        if (static_cast<std::size_t>(kept) < std::max(shown_.size(), text.size())) {
+            showEdit(kept, static_cast<std::int32_t>(shown_.size()),
+                     std::u16string_view(text).substr(static_cast<std::size_t>(kept)));
+        }
+        if (oneParagraph) {
+            batch.endEditBlock();
+        }
+    });
+    // Paragraphs are painted far more often than they change: their shaped
+    // glyphs are kept.
+    for (QTextBlock block = doc.findBlock(std::max(0, map_.toDocument(kept) - 1)); block.isValid();
+         block = block.next()) {
+        block.layout()->setCacheEnabled(true);
+    }
+}
+
+void RichTextWidget::editQuietly(const std::function<void(QTextCursor&)>& edit) {
+    QTextDocument& doc = *document();
+    QTextCursor cursor(&doc);
+    if (syncing_) {
+        edit(cursor);
+        return;
+    }
+    QScopedValueRollback guard(syncing_, true);
+    doc.setUndoRedoEnabled(false);
+    edit(cursor);
+    doc.setUndoRedoEnabled(true);
+}
+
+void RichTextWidget::showAllText() {
+    shown_ = pane().Text();
+    rebuildDocument();
+}
+
+void RichTextWidget::rebuildDocument() {
+    map_.reset(shown_);
+    editQuietly([this](QTextCursor& cursor) {
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        if (!shown_.empty()) {
+            cursor.insertText(ToQString(shown_));
+        }
+    });
+}
+
+void RichTextWidget::showEdit(std::int32_t start, std::int32_t oldEnd, std::u16string_view with) {
+    shown_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(oldEnd - start), with);
+    const std::u16string& text = shown_;
     const auto size = static_cast<std::int32_t>(text.size());
     std::int32_t from = start;
-    std::int32_t oldEnd = start + removed;
-    std::int32_t newEnd = start + static_cast<std::int32_t>(inserted.size());
+    std::int32_t newEnd = start + static_cast<std::int32_t>(with.size());
     if (from == 0 && newEnd == size) {
-        showAllText();
+        rebuildDocument();
         return;
     }
     // A CR just before or an LF just after may pair up with the new text, or
@@ -116,8 +271,15 @@ void RichTextWidget::documentEdited(int position, int removed, int added) {
     if (syncing_ || !attached()) {
         return;
     }
+    if (!backlog_.empty()) {
+        // Edited by something other than an event of the pane, while the
+        // document was behind the model: the model's text stands.
+        backlog_.replaceAll();
+        schedule();
+        return;
+    }
     RichTextBox& box = pane();
-    const std::u16string& text = box.Text();
+    const std::u16string& text = shown_;
     const int oldLength = map_.toDocument(static_cast<std::int32_t>(text.size()));
     const int newLength = document()->characterCount() - 1;
     position = std::clamp(position, 0, oldLength);
@@ -153,10 +315,11 @@ void RichTextWidget::documentEdited(int position, int removed, int added) {
     const std::u16string inserted =
         TextForm(std::u16string_view(now).substr(head, now.size() - head - tail));
     box.applyViewEdit(editFrom, editTo - editFrom, inserted);
+    shown_ = box.Text();
     const auto insertedEnd = editFrom + static_cast<std::int32_t>(inserted.size());
-    map_.replaced(box.Text(), editFrom, editTo, insertedEnd);
+    map_.replaced(shown_, editFrom, editTo, insertedEnd);
     // Removing what stood between a CR and an LF makes the two one line break.
-    const std::u16string& after = box.Text();
+    const std::u16string& after = shown_;
     if (inserted.empty() && editFrom > 0 && static_cast<std::size_t>(editFrom) < after.size() &&
         after[static_cast<std::size_t>(editFrom) - 1] == u'\r' &&
         after[static_cast<std::size_t>(editFrom)] == u'\n') {
@@ -171,7 +334,7 @@ void RichTextWidget::documentEdited(int position, int removed, int added) {
 }
 
 void RichTextWidget::selectionMoved() {
-    if (syncing_ || !attached()) {
+    if (syncing_ || !attached() || !backlog_.empty()) {
         return;
     }
     const QTextCursor cursor = textCursor();

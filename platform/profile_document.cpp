@@ -69,6 +69,13 @@ LineInfo Classify(std::string_view line) {
 }  // namespace
 
 ProfileDocument::ProfileDocument(std::string_view bytes) {
+    // Editors that save as UTF-8 may lead with a byte-order mark; it belongs
+    // to the file, not to its first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.starts_with(kByteOrderMark)) {
+        byteOrderMark_ = kByteOrderMark;
+        bytes.remove_prefix(kByteOrderMark.size());
+    }
     std::size_t pos = 0;
     while (pos < bytes.size()) {
         const std::size_t newline = bytes.find('\n', pos);
@@ -173,7 +180,7 @@ void ProfileDocument::Append(std::string text) {
 }
 
 std::string ProfileDocument::Text() const {
-    std::string out;
+    std::string out = byteOrderMark_;
     for (const Line& line : lines_) {
         out += line.text;
         out += line.end;

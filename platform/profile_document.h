@@ -16,7 +16,8 @@ namespace platform {
 // section above it; blanks and tabs around names and values do not count; a
 // line whose first non-blank character is ";" is a comment. Names are
 // compared without regard to ASCII letter case. When a section or key occurs
-// twice, the first one counts.
+// twice, the first one counts. A UTF-8 byte-order mark at the head of the
+// text is not part of the first line and stays where it is.
 class ProfileDocument {
   public:
     explicit ProfileDocument(std::string_view bytes = {});
@@ -49,6 +50,7 @@ class ProfileDocument {
     void InsertAfter(std::size_t index, std::string text);
     void Append(std::string text);
 
+    std::string byteOrderMark_;  // a leading UTF-8 one, kept at the head of the text
     std::vector<Line> lines_;
     std::string lineEnd_;
 };

@@ -128,6 +128,16 @@ const ReadCase kReadCases[] = {
     // 癆 is B0 41 and 癮 B0 61: letter case folding must leave them apart.
     {"DoubleByteNamesKeepTheirCase", "[S]\n\xB0\x41=1\n", u"S", u"癮", kDefault, u""},
     {"DoubleByteKeyFound", "[S]\n\xB0\x41=1\n", u"S", u"癆", 1, u"1"},
+    // A UTF-8 byte-order mark at the head is not part of the first line ...
+    {"ByteOrderMarkBeforeFirstSection", "\xEF\xBB\xBF[Point]\r\nTop=3000\r\n", u"Point", u"Top",
+     3000, u"3000"},
+    {"ByteOrderMarkThenBlanks", "\xEF\xBB\xBF \t[Point]\nTop=7\n", u"Point", u"Top", 7, u"7"},
+    {"ByteOrderMarkThenComment", "\xEF\xBB\xBF; kept\n[Point]\nTop=8\n", u"Point", u"Top", 8, u"8"},
+    // ... anywhere else it is text of its line.
+    {"ByteOrderMarkInsideTheText", "[A]\nk=1\n\xEF\xBB\xBF[Point]\nTop=9\n", u"Point", u"Top",
+     kDefault, u""},
+    {"ByteOrderMarkTwice", "\xEF\xBB\xBF\xEF\xBB\xBF[Point]\nTop=9\n", u"Point", u"Top", kDefault,
+     u""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileRead, ::testing::ValuesIn(kReadCases), CaseName<ReadCase>);
@@ -249,6 +259,15 @@ const WriteCase kWriteCases[] = {
      "junk\n[A]\nnot a key\nk=-1\n;c\n"},
     {"SameValue", "[A]\n k = 1\n", u"A", u"k", u"1", "[A]\n k = 1\n"},
     {"ChineseTextAsCp936", "[A]\n", u"A", u"名", u"中文", "[A]\n\xC3\xFB=\xD6\xD0\xCE\xC4\n"},
+    // A leading UTF-8 byte-order mark stays at the head; the first section is
+    // changed in place.
+    {"ByteOrderMarkKeyReplaced", "\xEF\xBB\xBF[Point]\r\nTop=3000\r\nLeft=3000\r\n", u"Point",
+     u"Top", u"50", "\xEF\xBB\xBF[Point]\r\nTop=50\r\nLeft=3000\r\n"},
+    {"ByteOrderMarkKeyAdded", "\xEF\xBB\xBF[Point]\r\nTop=3000\r\n\r\n[TamselSet]\r\n", u"Point",
+     u"Left", u"50", "\xEF\xBB\xBF[Point]\r\nTop=3000\r\nLeft=50\r\n\r\n[TamselSet]\r\n"},
+    {"ByteOrderMarkSectionAdded", "\xEF\xBB\xBF[Point]\r\nTop=3000\r\n", u"TamselSet", u"Port",
+     u"0", "\xEF\xBB\xBF[Point]\r\nTop=3000\r\n\r\n[TamselSet]\r\nPort=0\r\n"},
+    {"ByteOrderMarkAlone", "\xEF\xBB\xBF", u"A", u"k", u"1", "\xEF\xBB\xBF[A]\nk=1\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileWrite, ::testing::ValuesIn(kWriteCases),

@@ -219,6 +219,14 @@ const RestoreCase kRestoreCases[] = {
     // 65538 would be a 2 if it were cut to 16 bits.
     {"StateBeyondSixteenBits", "[Point]\nWindowState=65538\n", kScreen, 0, 6, kDefaultBounds,
      platform::vbNormal},
+    {"ByteOrderMark",
+     "\xEF\xBB\xBF[Point]\r\nTop=3000\r\nLeft=3000\r\nWidth=9000\r\nHeight=7000\r\n"
+     "WindowState=0\r\n",
+     kScreen,
+     0,
+     6,
+     {3000, 3000, 9000, 7000},
+     platform::vbNormal},
     {"CrLfFileWithBlanks",
      "[ tamselset ]\r\n Port = 3 \r\n[POINT]\r\n top\t=\t120\r\n",
      kScreen,
@@ -258,6 +266,21 @@ TEST_F(SettingsFile, SavesTheListsAndThePlacementAtClosing) {
     EXPECT_EQ(saved(),
               "; Korvel\r\n[TamselSet]\r\nPort=4\r\nSpeed=15\r\n\r\n[Point]\r\nTop=600\r\n"
               "Left=700\r\nWidth=9100\r\nHeight=7200\r\nWindowState=0\r\n");
+}
+
+// An editor's UTF-8 byte-order mark stays at the head, and the first section
+// is saved where it stands.
+TEST_F(SettingsFile, ByteOrderMarkStaysAndTheFirstSectionIsSavedInPlace) {
+    const std::string point =
+        "[Point]\r\nTop=3000\r\nLeft=3000\r\nWidth=9000\r\nHeight=7000\r\nWindowState=0\r\n";
+    store("\xEF\xBB\xBF" + point);
+    start();
+    ASSERT_TRUE(runtime.pick(window.ComboPort, 2));
+    window.viewResized({3100, 3200, 9000, 7000}, platform::vbNormal);
+    window.Unload();
+    EXPECT_EQ(saved(),
+              "\xEF\xBB\xBF[Point]\r\nTop=3200\r\nLeft=3100\r\nWidth=9000\r\nHeight=7000\r\n"
+              "WindowState=0\r\n\r\n[TamselSet]\r\nPort=2\r\nSpeed=6\r\n");
 }
 
 TEST_F(SettingsFile, NoSelectionIsWrittenBackAsMinusOne) {

@@ -1,6 +1,5 @@
 #include "platform/private_profile.h"
 
-#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,6 +19,7 @@
 #include "platform/ansi_codepage.h"
 #include "platform/utf.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -357,24 +357,9 @@ TEST(ProfileWrite, SymbolicLinkStaysALink) {
 
 // ------------------------------------------------------ failed saves
 
-// Writes in a child process, as an unprivileged user when the tests run as
-// root, for whom permission bits do not count. Nothing when the user cannot
-// be changed.
 std::optional<bool> WriteUnprivileged(const std::string& path) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            ::_exit(2);
-        }
-        ::_exit(WritePrivateProfileStringA(u"A", u"k", u"2", Text(path)) ? 1 : 0);
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) == 2) {
-        return std::nullopt;
-    }
-    return WEXITSTATUS(status) == 1;
+    return test_support::RunUnprivileged(
+        [&] { return WritePrivateProfileStringA(u"A", u"k", u"2", Text(path)); });
 }
 
 struct UnprivilegedCase {
@@ -475,6 +460,57 @@ TEST(ProfileWrite, FullDiskLeavesOldFileWhole) {
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"korvel.ini"});
 }
+
+// A folder the user cannot write leaves only the rewrite in place; a file-size
+// limit stops it part-way, and the file gets its old bytes back.
+struct SizeLimitCase {
+    const char* name;
+    std::u16string section;
+    std::u16string key;
+    std::u16string value;  // makes the text longer than the limit
+};
+
+void PrintTo(const SizeLimitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ProfileWriteInPlaceOverLimit : public ::testing::TestWithParam<SizeLimitCase> {};
+
+TEST_P(ProfileWriteInPlaceOverLimit, LeavesTheOldBytes) {
+    const SizeLimitCase& c = GetParam();
+    constexpr rlim_t kLimit = 1024;
+    TempDir dir;
+    const std::string path = dir.file("korvel.ini");
+    const std::string head = "[TamselSet]\r\nPort=0\r\nSpeed=6\r\n\r\n; ";
+    const std::string tail =
+        "\r\n\r\n[Point]\r\nTop=1035\r\nLeft=50\r\nWidth=8000\r\nHeight=6000\r\nWindowState=0\r\n";
+    const std::string before = head + std::string(990 - head.size() - tail.size(), 'c') + tail;
+    ASSERT_EQ(before.size(), 990u);
+    WriteBytes(path, before);
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+    const auto written = test_support::RunUnprivileged([&] {
+        const FileSizeLimit limit(kLimit);
+        return WritePrivateProfileStringA(c.section, c.key, c.value, Text(path));
+    });
+    ::chmod(dir.path().c_str(), 0700);
+    if (!written) {
+        GTEST_SKIP() << "cannot run as an unprivileged user";
+    }
+    EXPECT_FALSE(*written);
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(GetPrivateProfileIntA(u"Point", u"Height", kDefault, Text(path)), 6000);
+    EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"korvel.ini"});
+}
+
+const SizeLimitCase kSizeLimitCases[] = {
+    {"LongerValue", u"Point", u"Top", u"1035    ; " + std::u16string(40, u'n')},
+    {"NewKey", u"Point", u"Note", std::u16string(40, u'n')},
+    {"NewSection", u"Bench", u"Note", std::u16string(40, u'n')},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileWriteInPlaceOverLimit, ::testing::ValuesIn(kSizeLimitCases),
+                         CaseName<SizeLimitCase>);
 
 // ------------------------------------------------------ killed saves
 

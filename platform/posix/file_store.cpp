@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/posix/replace_file.h"
 #include "platform/posix/temp_file.h"
 #include "platform/posix/unique_fd.h"
 
@@ -90,25 +91,6 @@ Outcome ReplaceAtomically(const std::string& target, const struct stat* old,
     return Outcome::kSaved;
 }
 
-// The fallback without a temporary file: the new text goes over the old one,
-// so a crash part-way can leave the file partly rewritten.
-bool OverwriteInPlace(const std::string& target, std::string_view bytes) {
-    UniqueFd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat st {};
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        return false;
-    }
-    const auto size = static_cast<off_t>(bytes.size());
-    // Room for a longer text is taken before any byte changes, so that a full
-    // disk refuses the save whole.
-    if (size > st.st_size && ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
-        (errno == ENOSPC || errno == EDQUOT)) {
-        return false;
-    }
-    return WriteAll(fd.get(), bytes) && ::ftruncate(fd.get(), size) == 0 &&
-           ::fsync(fd.get()) == 0 && fd.close();
-}
-
 }  // namespace
 
 FileReadResult ReadWholeFile(const std::string& path, std::string& bytes) {
@@ -141,7 +123,9 @@ FileReadResult ReadWholeFile(const std::string& path, std::string& bytes) {
     }
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes) {
+namespace posix {
+
+bool ReplaceFile(const std::string& path, std::string_view bytes, const InPlaceCalls& inPlace) {
     const std::string target = ResolveTarget(path);
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
@@ -159,9 +143,15 @@ bool ReplaceFile(const std::string& path, std::string_view bytes) {
         case Outcome::kFailed:
             return false;
         case Outcome::kFolderRefused:
-            return exists && OverwriteInPlace(target, bytes);
+            return exists && OverwriteInPlace(target, bytes, inPlace);
     }
     return false;
+}
+
+}  // namespace posix
+
+bool ReplaceFile(const std::string& path, std::string_view bytes) {
+    return posix::ReplaceFile(path, bytes, {});
 }
 
 }  // namespace platform

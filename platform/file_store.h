@@ -24,10 +24,11 @@ FileReadResult ReadWholeFile(const std::string& path, std::string& bytes);
 // The temporary files of earlier saves that were killed are removed then.
 // Where the folder refuses a temporary file or the rename, a writable file is
 // rewritten in place and flushed instead; when that fails part-way, its old
-// bytes and length are put back. Returns false on any failure; the old file
-// is then left as it was, unless the file system refuses even to rewrite
-// bytes the file already had (a full copy-on-write one can), and no temporary
-// file is left behind.
+// bytes and length are put back. A symbolic link, or a chain of them, stays:
+// the file it leads to is replaced, or made when it is missing. Returns false
+// on any failure; the old file is then left as it was, unless the file system
+// refuses even to rewrite bytes the file already had (a full copy-on-write
+// one can), and no temporary file is left behind.
 bool ReplaceFile(const std::string& path, std::string_view bytes);
 
 }  // namespace platform

@@ -13,6 +13,8 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -354,6 +356,109 @@ TEST(ProfileWrite, SymbolicLinkStaysALink) {
     EXPECT_EQ(ReadBytes(target), "[A]\nk=2\n");
     EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"korvel.ini", "real.ini"}));
 }
+
+// Every name under the folder, links not followed, with a "/" after folders.
+std::set<std::string> Tree(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().lexically_relative(folder).string();
+        names.insert(std::filesystem::is_directory(entry.symlink_status()) ? name + "/" : name);
+    }
+    return names;
+}
+
+// "korvel.ini" as a symbolic link, or the first of a chain of them.
+struct LinkCase {
+    const char* name;
+    std::vector<std::string> folders;
+    std::vector<std::string> files;  // each holds "[A]\nk=1\n" before the save
+    // Each link and its text; "@" at the start stands for the test's folder.
+    std::vector<std::pair<std::string, std::string>> links;
+    std::optional<std::string> written;  // the file the save lands in; nothing: refused
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ProfileWriteThroughLink : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(ProfileWriteThroughLink, KeepsTheLinks) {
+    const LinkCase& c = GetParam();
+    TempDir dir;
+    for (const std::string& folder : c.folders) {
+        ASSERT_EQ(::mkdir(dir.file(folder).c_str(), 0755), 0);
+    }
+    for (const std::string& file : c.files) {
+        WriteBytes(dir.file(file), "[A]\nk=1\n");
+    }
+    const auto linkText = [&](const std::string& text) {
+        return text.starts_with('@') ? dir.path() + text.substr(1) : text;
+    };
+    for (const auto& [link, text] : c.links) {
+        ASSERT_EQ(::symlink(linkText(text).c_str(), dir.file(link).c_str()), 0);
+    }
+    std::set<std::string> tree = Tree(dir.path());
+
+    EXPECT_EQ(WritePrivateProfileStringA(u"A", u"k", u"2", Text(dir.file("korvel.ini"))),
+              c.written.has_value());
+
+    for (const auto& [link, text] : c.links) {
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.file(link))) << link;
+        EXPECT_EQ(std::filesystem::read_symlink(dir.file(link)).string(), linkText(text)) << link;
+    }
+    if (c.written) {
+        EXPECT_EQ(ReadBytes(dir.file(*c.written)), "[A]\nk=2\n");
+        tree.insert(*c.written);
+    }
+    EXPECT_EQ(Tree(dir.path()), tree);
+}
+
+const LinkCase kLinkCases[] = {
+    {"ToFile", {}, {"real.ini"}, {{"korvel.ini", "real.ini"}}, "real.ini"},
+    {"ToFileNotMadeYet", {"conf"}, {}, {{"korvel.ini", "conf/korvel.ini"}}, "conf/korvel.ini"},
+    {"AbsoluteToFileNotMadeYet",
+     {"conf"},
+     {},
+     {{"korvel.ini", "@/conf/korvel.ini"}},
+     "conf/korvel.ini"},
+    {"ChainToFileNotMadeYet",
+     {"conf"},
+     {},
+     {{"korvel.ini", "mid.ini"}, {"mid.ini", "conf/korvel.ini"}},
+     "conf/korvel.ini"},
+    // A relative link counts from its own folder, not from the first link's.
+    {"ChainThroughAnotherFolder",
+     {"conf"},
+     {},
+     {{"korvel.ini", "conf/mid.ini"}, {"conf/mid.ini", "real.ini"}},
+     "conf/real.ini"},
+    {"ChainToFile",
+     {"conf"},
+     {"conf/real.ini"},
+     {{"korvel.ini", "@/conf/mid.ini"}, {"conf/mid.ini", "real.ini"}},
+     "conf/real.ini"},
+    {"ThroughParentFolder",
+     {"conf", "data"},
+     {},
+     {{"korvel.ini", "conf/../data/korvel.ini"}},
+     "data/korvel.ini"},
+    // Where the target's folder is missing as well, the save is refused and
+    // makes nothing.
+    {"FolderNotMadeYet", {}, {}, {{"korvel.ini", "conf/korvel.ini"}}, std::nullopt},
+    {"AbsoluteFolderNotMadeYet", {}, {}, {{"korvel.ini", "@/conf/korvel.ini"}}, std::nullopt},
+    {"ChainToFolderNotMadeYet",
+     {},
+     {},
+     {{"korvel.ini", "mid.ini"}, {"mid.ini", "conf/korvel.ini"}},
+     std::nullopt},
+    {"ToFolder", {"conf"}, {}, {{"korvel.ini", "conf"}}, std::nullopt},
+    {"Loop", {}, {}, {{"korvel.ini", "mid.ini"}, {"mid.ini", "korvel.ini"}}, std::nullopt},
+    {"LoopToItself", {}, {}, {{"korvel.ini", "korvel.ini"}}, std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileWriteThroughLink, ::testing::ValuesIn(kLinkCases),
+                         CaseName<LinkCase>);
 
 // ------------------------------------------------------ failed saves
 

@@ -380,6 +380,33 @@ TEST_F(SettingsFile, RefusedSaveIsNotReportedAndTheWindowCloses) {
     EXPECT_TRUE(std::filesystem::is_directory(iniPath()));
 }
 
+// A settings file kept elsewhere through a link made before the first run.
+TEST_F(SettingsFile, LinkToAFileNotMadeYetIsSavedThrough) {
+    for (const bool folderMade : {true, false}) {
+        test_support::TempDir elsewhere;
+        const std::string target = elsewhere.file("conf/korvel.ini");
+        if (folderMade) {
+            ASSERT_TRUE(std::filesystem::create_directory(elsewhere.file("conf")));
+        }
+        std::filesystem::remove(iniPath());
+        std::filesystem::create_symlink(target, iniPath());
+        console::Tamsel next(runtime, ports);
+        next.Show();
+        next.Unload();
+        EXPECT_FALSE(next.loaded());
+        EXPECT_TRUE(runtime.messages().empty());
+        EXPECT_TRUE(std::filesystem::is_symlink(iniPath())) << folderMade;
+        EXPECT_EQ(std::filesystem::read_symlink(iniPath()), target) << folderMade;
+        if (folderMade) {
+            EXPECT_EQ(
+                platform::GetPrivateProfileIntA(u"Point", u"Width", -9, platform::FromUtf8(target)),
+                8000);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(elsewhere.file("conf")));
+        }
+    }
+}
+
 // Column rule of the inline comment, through a save of "Port".
 struct CommentCase {
     const char* name;

@@ -6,8 +6,9 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdlib>
-#include <memory>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "platform/posix/replace_file.h"
 #include "platform/posix/temp_file.h"
@@ -33,15 +34,26 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// The file that a save replaces: the target of a symbolic link rather than
-// the link, so that the link survives the rename.
-std::string ResolveTarget(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-        return path;
+// The file that a save replaces or makes: the end of a chain of symbolic
+// links rather than a link, so that the links survive the rename and a link to
+// a file not made yet makes that file. Nothing for a chain that loops.
+std::optional<std::string> ResolveTarget(const std::string& path) {
+    constexpr int kMaxLinks = 40;  // as many as the kernel follows
+    std::filesystem::path current = path;
+    for (int link = 0; link <= kMaxLinks; ++link) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return current.string();
+        }
+        std::error_code error;
+        const std::filesystem::path text = std::filesystem::read_symlink(current, error);
+        if (error) {
+            return std::nullopt;
+        }
+        // A relative link counts from the folder that holds it.
+        current = current.parent_path() / text;
     }
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-    return real ? std::string(real.get()) : path;
+    return std::nullopt;
 }
 
 void SyncFolderOf(const std::string& target) {
@@ -126,7 +138,11 @@ FileReadResult ReadWholeFile(const std::string& path, std::string& bytes) {
 namespace posix {
 
 bool ReplaceFile(const std::string& path, std::string_view bytes, const InPlaceCalls& inPlace) {
-    const std::string target = ResolveTarget(path);
+    const std::optional<std::string> resolved = ResolveTarget(path);
+    if (!resolved) {
+        return false;
+    }
+    const std::string& target = *resolved;
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) {

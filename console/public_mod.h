@@ -18,8 +18,8 @@ std::int32_t ReadIniInt(const platform::Application& App, std::u16string_view Se
                         std::u16string_view IniKey);
 
 // Sets the key to NewValue. An inline ";" comment behind the old value
-// stays, in its column when at least four blanks then separate it from the
-// new value, else four blanks behind it.
+// stays, with its bytes as they were, in its column when at least four
+// blanks then separate it from the new value, else four blanks behind it.
 void WriteIniValue(const platform::Application& App, std::u16string_view Section,
                    std::u16string_view IniKey, std::u16string_view NewValue);
 

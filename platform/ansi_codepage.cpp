@@ -4,7 +4,10 @@
 
 #include <array>
 #include <cerrno>
+#include <cstddef>
 #include <mutex>
+
+#include "platform/cp936_double_bytes.h"
 
 namespace platform {
 namespace {
@@ -75,7 +78,7 @@ std::u16string Utf16FromBytes(const std::string& bytes) {
     return text;
 }
 
-std::string BytesOfChar(char16_t ch) {
+std::string LibraryBytesOfChar(char16_t ch) {
     const char units[2] = {static_cast<char>(ch & 0xFF), static_cast<char>(ch >> 8)};
     const char* in = units;
     std::size_t left = sizeof units;
@@ -103,6 +106,91 @@ const std::array<char16_t, 256>& ByteTable() {
         return t;
     }();
     return table;
+}
+
+// What the library makes of a double-byte code, when that is one character
+// that turns back into the same code; else 0.
+char16_t LibraryCharOfCode(std::uint16_t code) {
+    const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    const char* in = bytes;
+    std::size_t left = sizeof bytes;
+    std::string out;
+    if (!ToUnicode().convert(in, left, out)) {
+        return 0;
+    }
+    const std::u16string text = Utf16FromBytes(out);
+    if (text.size() != 1) {
+        return 0;
+    }
+    const char units[2] = {static_cast<char>(text[0] & 0xFF), static_cast<char>(text[0] >> 8)};
+    in = units;
+    left = sizeof units;
+    std::string back;
+    if (!FromUnicode().convert(in, left, back) || back != std::string_view(bytes, 2)) {
+        return 0;
+    }
+    return text[0];
+}
+
+const Cp936DoubleBytes& DoubleBytes() {
+    static const Cp936DoubleBytes table = [] {
+        std::lock_guard lock(ConverterMutex());
+        return Cp936DoubleBytes(LibraryCharOfCode);
+    }();
+    return table;
+}
+
+std::string BytesOfChar(char16_t ch) {
+    if (const std::uint16_t code = DoubleBytes().privateCode(ch); code != 0) {
+        return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    }
+    return LibraryBytesOfChar(ch);
+}
+
+// A byte that is no text of the code page, as the KeepingBytes forms carry it:
+// this plus the byte, a lone low surrogate from U+DC80 to U+DCFF.
+constexpr char16_t kByteEscape = 0xDC00;
+
+bool IsHighSurrogate(char16_t ch) {
+    return ch >= 0xD800 && ch <= 0xDBFF;
+}
+
+std::string Encode(std::u16string_view text, bool keepBytes) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t ch = text[i];
+        const bool escape = keepBytes && ch >= kByteEscape + 0x80 && ch <= kByteEscape + 0xFF &&
+                            !(i > 0 && IsHighSurrogate(text[i - 1]));
+        if (ch < 0x80 || escape) {
+            out += static_cast<char>(ch & 0xFF);
+        } else {
+            out += BytesOfChar(ch);
+        }
+    }
+    return out;
+}
+
+std::u16string Decode(std::string_view bytes, bool keepBytes) {
+    std::u16string text;
+    text.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<std::uint8_t>(bytes[i]);
+        const char16_t single = b < 0x80 ? static_cast<char16_t>(b) : AnsiByteToChar(b);
+        if (single != kReplacement) {
+            text += single;
+            ++i;
+        } else if (IsCp936LeadByte(b) && i + 1 < bytes.size() &&
+                   IsCp936TrailByte(static_cast<std::uint8_t>(bytes[i + 1]))) {
+            text += DoubleBytes().at(b, static_cast<std::uint8_t>(bytes[i + 1]));
+            i += 2;
+        } else {
+            text += keepBytes ? static_cast<char16_t>(kByteEscape + b) : kReplacement;
+            ++i;
+        }
+    }
+    return text;
 }
 
 }  // namespace
@@ -140,53 +228,19 @@ std::u16string AnsiCodeToText(std::int16_t code) {
 }
 
 std::string ToAnsi(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char16_t ch : text) {
-        if (ch < 0x80) {
-            out += static_cast<char>(ch);
-        } else {
-            out += BytesOfChar(ch);
-        }
-    }
-    return out;
+    return Encode(text, false);
 }
 
 std::u16string FromAnsi(std::string_view bytes) {
-    std::u16string text;
-    text.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80) {
-            text += static_cast<char16_t>(b);
-            ++i;
-            continue;
-        }
-        const char16_t single = AnsiByteToChar(b);
-        if (single != kReplacement || i + 1 >= bytes.size()) {
-            text += single;
-            ++i;
-            continue;
-        }
-        const char* in = bytes.data() + i;
-        std::size_t left = 2;
-        std::string out;
-        bool whole = false;
-        {
-            std::lock_guard lock(ConverterMutex());
-            whole = ToUnicode().convert(in, left, out);
-        }
-        const std::u16string pair = Utf16FromBytes(out);
-        if (whole && pair.size() == 1) {
-            text += pair[0];
-            i += 2;
-        } else {
-            text += kReplacement;
-            ++i;
-        }
-    }
-    return text;
+    return Decode(bytes, false);
+}
+
+std::string ToAnsiKeepingBytes(std::u16string_view text) {
+    return Encode(text, true);
+}
+
+std::u16string FromAnsiKeepingBytes(std::string_view bytes) {
+    return Decode(bytes, true);
 }
 
 }  // namespace platform

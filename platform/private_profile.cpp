@@ -59,13 +59,14 @@ std::int32_t GetPrivateProfileIntA(std::u16string_view section, std::u16string_v
 std::u16string GetPrivateProfileStringA(std::u16string_view section, std::u16string_view key,
                                         std::u16string_view defaultValue, std::size_t size,
                                         std::u16string_view path) {
-    const std::string stored = ReadValue(section, key, path).value_or(ToAnsi(defaultValue));
+    const std::string stored =
+        ReadValue(section, key, path).value_or(ToAnsiKeepingBytes(defaultValue));
     if (size == 0) {
         return {};
     }
     // A NUL byte in the file would be the buffer's terminator: the text ends there.
     const std::string_view text = std::string_view(stored).substr(0, stored.find('\0'));
-    return FromAnsi(text.substr(0, AnsiPrefixLength(text, size - 1)));
+    return FromAnsiKeepingBytes(text.substr(0, AnsiPrefixLength(text, size - 1)));
 }
 
 bool WritePrivateProfileStringA(std::u16string_view section, std::u16string_view key,
@@ -80,7 +81,7 @@ bool WritePrivateProfileStringA(std::u16string_view section, std::u16string_view
         return false;
     }
     ProfileDocument document(old);
-    document.Set(ToAnsi(section), ToAnsi(key), ToAnsi(value));
+    document.Set(ToAnsi(section), ToAnsi(key), ToAnsiKeepingBytes(value));
     const std::string updated = document.Text();
     if (read == FileReadResult::kRead && updated == old) {
         return true;  // nothing to change; spares the disk a rewrite

@@ -25,17 +25,19 @@ std::int32_t GetPrivateProfileIntA(std::u16string_view section, std::u16string_v
 // when the file, the section or the key is missing; in either case what a
 // buffer of `size` bytes holds up to its terminator: at most size - 1 bytes of
 // the ANSI code page, never half of a double-byte character, and nothing from
-// a NUL byte on.
+// a NUL byte on. A byte that is no text of the code page comes as the code
+// unit that WritePrivateProfileStringA writes back as that byte (see
+// FromAnsiKeepingBytes), so a value read and written again keeps its bytes.
 std::u16string GetPrivateProfileStringA(std::u16string_view section, std::u16string_view key,
                                         std::u16string_view defaultValue, std::size_t size,
                                         std::u16string_view path);
 
-// Makes the key hold `value`, adding the file, the section or the key when
-// missing and leaving every other byte of the file as it was. The file is
-// replaced as a whole where its folder allows it, else rewritten in place
-// (see file_store.h). Returns false on any failure, among them a missing
-// folder, a read-only file, a new file in a read-only folder, and a line
-// break in a name or the value.
+// Makes the key hold `value` (in the code page as ToAnsiKeepingBytes gives
+// it), adding the file, the section or the key when missing and leaving every
+// other byte of the file as it was. The file is replaced as a whole where its
+// folder allows it, else rewritten in place (see file_store.h). Returns false
+// on any failure, among them a missing folder, a read-only file, a new file in
+// a read-only folder, and a line break in a name or the value.
 bool WritePrivateProfileStringA(std::u16string_view section, std::u16string_view key,
                                 std::u16string_view value, std::u16string_view path);
 

@@ -275,6 +275,52 @@ const WriteCase kWriteCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileWrite, ::testing::ValuesIn(kWriteCases),
                          CaseName<WriteCase>);
 
+// A value read and written back as it came keeps its bytes, whether they are
+// text of the code page or not.
+struct ValueBytesCase {
+    const char* name;
+    std::string value;
+};
+
+void PrintTo(const ValueBytesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ProfileValueBytes : public ::testing::TestWithParam<ValueBytesCase> {};
+
+TEST_P(ProfileValueBytes, SurviveReadAndWriteBack) {
+    const ValueBytesCase& c = GetParam();
+    for (const std::string& end : {std::string("\r\n"), std::string()}) {
+        TempDir dir;
+        const std::string path = dir.file("korvel.ini");
+        const std::string file = "[S]\r\nk=" + c.value + end;
+        WriteBytes(path, file);
+        const std::u16string read = GetPrivateProfileStringA(u"S", u"k", u"", 300, Text(path));
+        EXPECT_TRUE(WritePrivateProfileStringA(u"S", u"k", read, Text(path)));
+        EXPECT_EQ(ReadBytes(path), file);
+        // Written under another key, the same text gives the same bytes.
+        EXPECT_TRUE(WritePrivateProfileStringA(u"S", u"m", read, Text(path)));
+        EXPECT_EQ(ReadBytes(path), "[S]\r\nk=" + c.value + "\r\nm=" + c.value + "\r\n");
+    }
+}
+
+const ValueBytesCase kValueBytesCases[] = {
+    {"Cp936Text", "0    ; \xB4\xAE\xBF\xDA\xBA\xC5"},
+    {"Utf8Text", "0    ; \xE4\xB8\xB2\xE5\x8F\xA3\xE5\x8F\xB7"},
+    {"UserDefinedAndUnassigned", "9    ; \xFE\x50\xA2\xE3 \xAA\xA1\xF8\xA1"},
+    {"UserDefinedCorners", "; \xAF\xFE\xFE\xFE\xA1\x40\xA7\xA0\xA7\x7E\xA7\x80"},
+    {"UnassignedCodes", "; \xA2\xAB\xA2\xB0\xD7\xFA\xD7\xFE\xFE\xA0\xA8\xBC"},
+    {"LoneLeadByteAtTheEnd", "1    ; COM \x81"},
+    {"LeadByteBeforeABlank", "1    ; \xD6 x"},
+    {"LeadByteBeforeAControlCode", "1 ;\xD6\x1Fx"},
+    {"LeadByteBeforeSemicolon", "1 \xFE; x"},
+    {"ByteFF", "1 ; \xFF\xFF\xD6\xD0"},
+    {"EuroSign", "1 ; \x80"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileValueBytes, ::testing::ValuesIn(kValueBytesCases),
+                         CaseName<ValueBytesCase>);
+
 TEST(ProfileWrite, BackslashIsPartOfAName) {
     for (const char* name : {"bench\\pc/korvel.ini", "kor\\vel.ini"}) {
         TempDir dir;

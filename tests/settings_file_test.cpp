@@ -467,6 +467,46 @@ TEST_F(SettingsFile, WriteIniValueAddsNoCommentOfItsOwn) {
     EXPECT_EQ(console::PublicMod::ReadIniInt(app, u"Point", u"Left"), 50);
 }
 
+// The bytes of a comment that the save leaves as it is, CP936 text or not.
+struct CommentBytesCase {
+    const char* name;
+    std::string comment;  // from the ";" on
+};
+
+void PrintTo(const CommentBytesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CommentBytes : public SettingsFile, public ::testing::WithParamInterface<CommentBytesCase> {};
+
+TEST_P(CommentBytes, StayByteForByte) {
+    const CommentBytesCase& c = GetParam();
+    const std::string head = "; bench \xB4\xAE\x81\r\n[TamselSet]\r\n";
+    const std::string tail = "\r\nSpeed=6\r\n";
+    const platform::Application& app = runtime.App();
+    store(head + "Port=0    " + c.comment + tail);
+    console::PublicMod::WriteIniValue(app, u"TamselSet", u"Port", u"0");
+    EXPECT_EQ(saved(), head + "Port=0    " + c.comment + tail);
+    console::PublicMod::WriteIniValue(app, u"TamselSet", u"Port", u"5");
+    EXPECT_EQ(saved(), head + "Port=5    " + c.comment + tail);
+    console::PublicMod::WriteIniValue(app, u"TamselSet", u"Port", u"-1");
+    EXPECT_EQ(saved(), head + "Port=-1    " + c.comment + tail);
+}
+
+const CommentBytesCase kCommentBytesCases[] = {
+    {"Cp936Text", "; \xB4\xAE\xBF\xDA\xBA\xC5"},
+    // 串口号 as an editor saving UTF-8 writes it: the last byte has no partner.
+    {"Utf8Text", "; \xE4\xB8\xB2\xE5\x8F\xA3\xE5\x8F\xB7"},
+    {"UserDefinedAndUnassigned", "; \xFE\x50\xA2\xE3 \xAA\xA1\xF8\xA1"},
+    {"EveryUserDefinedArea", ";\xAA\xA1\xAF\xFE\xF8\xA1\xFE\xFE\xA1\x40\xA7\xA0"},
+    {"CodesWithoutACharacter", ";\xA2\xAB\xA2\xB0\xA2\xE3\xD7\xFA\xD7\xFE\xFE\x50\xFE\xA0"},
+    {"LoneLeadByteAtTheEnd", "; COM \xD6"},
+    {"LeadBytesWithoutPartners", "; \x81 \xFE\x7F\xFF;"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommentBytes, ::testing::ValuesIn(kCommentBytesCases),
+                         CaseName<CommentBytesCase>);
+
 // ---------------------------------------------------------------- location
 
 TEST_F(SettingsFile, RenamedExecutableReadsAndWritesItsOwnFile) {

@@ -1,9 +1,11 @@
 #include "platform/qt/form_window.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QWindow>
 #include <algorithm>
 
@@ -109,12 +111,41 @@ QRect FormWindow::modelPixels(const Rect& bounds) const {
     return {ToPixels(bounds.left), ToPixels(bounds.top), ToPixels(width), ToPixels(height)};
 }
 
+Rect FormWindow::fitted(const Rect& bounds) const {
+    const QScreen* where =
+        QGuiApplication::screenAt(QPoint(ToPixels(bounds.left), ToPixels(bounds.top)));
+    if (where == nullptr) {
+        where = screen();
+    }
+    if (where == nullptr) {
+        return bounds;
+    }
+    // Like a window system, give no window more than its screen can hold: a
+    // side too long for the available area takes all of it, so the caption
+    // and the close box stay in reach. A side that fits stays as it is.
+    const QRect area = where->availableGeometry();
+    Rect result = bounds;
+    if (ToPixels(bounds.width) > area.width()) {
+        result.left = ToTwips(area.x());
+        result.width = ToTwips(area.width());
+    }
+    if (ToPixels(bounds.height) > area.height()) {
+        result.top = ToTwips(area.y());
+        result.height = ToTwips(area.height());
+    }
+    return result;
+}
+
 void FormWindow::applyGeometry() {
     if (form_ == nullptr || (isVisible() && shownState() != vbNormal)) {
         return;  // the normal bounds take effect when the window is restored
     }
     const QScopedValueRollback guard(applying_, true);
-    placed_ = form_->normalBounds();
+    placed_ = fitted(form_->normalBounds());
+    if (placed_ != form_->normalBounds() && form_->WindowState() == vbNormal) {
+        // The window reads back what it got, before anything is laid out for more.
+        form_->viewResized(placed_, vbNormal);
+    }
     const QRect wanted = modelPixels(placed_);
     if (fixedSize()) {
         setFixedSize(wanted.size());
@@ -306,9 +337,10 @@ void FormWindow::reportGeometry() {
         return;
     }
     if (state != vbMaximized && state != form_->WindowState()) {
-        // Minimised, or back to normal: the normal bounds stay the model's. A
-        // window restored from maximised may still have its maximised size here.
-        form_->viewResized(form_->normalBounds(), state);
+        // Minimised, or back to normal: the normal bounds stay the model's, as
+        // far as the screen holds them. A window restored from maximised may
+        // still have its maximised size here.
+        form_->viewResized(fitted(form_->normalBounds()), state);
         if (state == vbNormal) {
             applyGeometry();
         }

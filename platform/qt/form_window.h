@@ -63,6 +63,8 @@ class FormWindow final : public QWidget, public FormView {
     std::int16_t shownState() const;
     // The outer position and inner size that bounds in twips give.
     QRect modelPixels(const Rect& bounds) const;
+    // The normal bounds as the window can take them on its screen.
+    Rect fitted(const Rect& bounds) const;
     // The frame the window manager draws now; Qt's widget keeps an older
     // idea of it until the window next moves or changes size.
     QMargins frame() const;

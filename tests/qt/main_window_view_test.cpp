@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <string>
 #include <vector>
 
@@ -547,6 +548,48 @@ TEST_F(RealMainWindow, FocusFollowsTheModelAndTellsIt) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(top()));
     widget(window.TextNumber)->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(window.ActiveControl(), &window.TextNumber);
+}
+
+TEST_F(RealMainWindow, KeysTypedWhileTheFocusedSendPaneIsDisabledGoNowhere) {
+    top()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top()));
+    QWindow* handle = top()->windowHandle();
+    window.TextOut.setEnabled(true);
+    window.TextOut.setText(u"");
+    window.TextOut.SetFocus();
+    ASSERT_EQ(QApplication::focusWidget(), widget(window.TextOut));
+    window.RTextBuf.setText(u"OK\r\n");
+    const std::vector<const platform::TextControl*> boxes{&window.TextOut, &window.RTextBuf,
+                                                          &window.TextNumber, &window.TextPIN};
+    std::vector<std::u16string> texts;
+    for (const auto* box : boxes) {
+        texts.push_back(box->Text());
+    }
+    auto typeLine = [handle] {
+        for (const Qt::Key key : {Qt::Key_H, Qt::Key_E, Qt::Key_L, Qt::Key_L, Qt::Key_O,
+                                  Qt::Key_Space, Qt::Key_1, Qt::Key_2, Qt::Key_Return}) {
+            QTest::keyClick(handle, key);
+        }
+    };
+    // As when a send starts, and when the port is closed.
+    window.TextOut.setEnabled(false);
+    typeLine();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i]->Text(), texts[i]) << platform::ToAnsi(boxes[i]->Name());
+    }
+    EXPECT_EQ(window.ActiveControl(), &window.TextOut);
+    EXPECT_EQ(top()->focusWidget(), widget(window.TextOut));
+    // The send ends: the pane takes the keys again.
+    window.TextOut.setEnabled(true);
+    window.TextOut.SetFocus();
+    EXPECT_EQ(QApplication::focusWidget(), widget(window.TextOut));
+    QTest::keyClick(handle, Qt::Key_A);
+    EXPECT_EQ(window.TextOut.Text(), u"a");
+    // The operator may still move the focus away from the disabled pane.
+    window.TextOut.setEnabled(false);
+    QTest::mouseClick(widget<QPlainTextEdit>(window.RTextBuf)->viewport(), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), widget(window.RTextBuf));
+    EXPECT_EQ(window.ActiveControl(), &window.RTextBuf);
 }
 
 }  // namespace

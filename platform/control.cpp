@@ -54,7 +54,7 @@ void Control::setVisible(bool value) {
         visible_ = value;
         notify(Property::Visible);
         if (!value) {
-            form_.controlDisabled(*this);
+            form_.controlHidden(*this);
         }
     }
 }
@@ -63,9 +63,6 @@ void Control::setEnabled(bool value) {
     if (value != enabled_) {
         enabled_ = value;
         notify(Property::Enabled);
-        if (!value) {
-            form_.controlDisabled(*this);
-        }
     }
 }
 

@@ -247,7 +247,9 @@ void Form::tabFocus(bool backwards) {
         return;
     }
     auto it = std::find(order.begin(), order.end(), focus_);
-    if (it == order.end()) {
+    if (it == order.end() && focus_ != nullptr) {
+        focus_ = nextInTabOrder(*focus_, backwards);  // one disabled while it had the focus
+    } else if (it == order.end()) {
         focus_ = backwards ? order.back() : order.front();
     } else if (backwards) {
         focus_ = it == order.begin() ? order.back() : *(it - 1);
@@ -259,16 +261,26 @@ void Form::tabFocus(bool backwards) {
     }
 }
 
-void Form::controlDisabled(Control& control) {
+Control* Form::nextInTabOrder(const Control& control, bool backwards) const {
+    const auto order = tabOrder();
+    if (backwards) {
+        const auto previous = std::find_if(
+            order.rbegin(), order.rend(),
+            [&control](const Control* c) { return c->TabIndex() < control.TabIndex(); });
+        return previous != order.rend() ? *previous : (order.empty() ? nullptr : order.back());
+    }
+    const auto next = std::find_if(order.begin(), order.end(), [&control](const Control* c) {
+        return c->TabIndex() > control.TabIndex();
+    });
+    return next != order.end() ? *next : (order.empty() ? nullptr : order.front());
+}
+
+void Form::controlHidden(Control& control) {
     if (focus_ != &control) {
         return;
     }
     // Like the real toolkit, the focus moves on to the next control.
-    const auto order = tabOrder();
-    const auto next = std::find_if(order.begin(), order.end(), [&control](const Control* c) {
-        return c->TabIndex() > control.TabIndex();
-    });
-    focus_ = next != order.end() ? *next : (order.empty() ? nullptr : order.front());
+    focus_ = nextInTabOrder(control);
     if (focus_ != nullptr && focus_->view() != nullptr) {
         focus_->view()->focusRequested();
     }

@@ -117,6 +117,7 @@ class Form {
 
     const std::vector<Control*>& controls() const { return controls_; }
     const std::vector<Timer*>& timers() const { return timers_; }
+    // A control disabled while it has the focus keeps it.
     Control* ActiveControl() const { return focus_; }
     // Controls that can take the focus, in tab order.
     std::vector<Control*> tabOrder() const;
@@ -147,7 +148,9 @@ class Form {
     void add(Timer* timer) { timers_.push_back(timer); }
     void remove(Timer* timer);
     void setFocusTo(Control* control);
-    void controlDisabled(Control& control);
+    void controlHidden(Control& control);
+    // The control that takes the focus after (or before) `control` in tab order.
+    Control* nextInTabOrder(const Control& control, bool backwards = false) const;
 
     const Rect& bounds() const;
     void setNormalSize(float& side, bool& keepsInner, float value);

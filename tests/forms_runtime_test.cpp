@@ -88,6 +88,28 @@ TEST_F(FormsRuntime, DisabledControlTakesNoInputButCodeStillWritesIt) {
     EXPECT_THROW(window.box.SetFocus(), platform::RuntimeError);
 }
 
+TEST_F(FormsRuntime, ADisabledControlKeepsTheFocusUntilTheOperatorMovesIt) {
+    window.button.SetFocus();
+    window.button.setEnabled(false);
+    EXPECT_EQ(window.ActiveControl(), &window.button);
+    EXPECT_FALSE(runtime.pressEnter(window));
+    window.button.setEnabled(true);
+    window.button.SetFocus();
+    EXPECT_EQ(window.ActiveControl(), &window.button);
+    // Tab goes on from the disabled control, to the next or previous in tab order.
+    window.button.setEnabled(false);
+    EXPECT_TRUE(runtime.pressTab(window, true));
+    EXPECT_EQ(window.ActiveControl(), &window.list);
+    window.button.setEnabled(true);
+    window.button.SetFocus();
+    window.button.setEnabled(false);
+    EXPECT_TRUE(runtime.pressTab(window));
+    EXPECT_EQ(window.ActiveControl(), &window.box);
+    // A hidden control gives the focus on at once.
+    window.box.setVisible(false);
+    EXPECT_EQ(window.ActiveControl(), &window.list);
+}
+
 TEST_F(FormsRuntime, TimerWithIntervalZeroNeverFires) {
     int ticks = 0;
     window.fast.OnTimer = [&] { ++ticks; };

@@ -63,6 +63,19 @@ TEST_F(TypedSend, FirstCharacterDecidesTheCarriageReturn) {
     EXPECT_EQ(written().size(), 4U);
 }
 
+TEST_F(TypedSend, TheFocusStaysOnTheDisabledPaneWhileTheSendIsUnderWay) {
+    ASSERT_TRUE(runtime.type(window.TextOut, u"AT"));
+    ASSERT_TRUE(runtime.pressKey(window.TextOut, 13));
+    ASSERT_FALSE(window.TextOut.Enabled());
+    EXPECT_EQ(window.ActiveControl(), &window.TextOut);
+    EXPECT_FALSE(runtime.pressEnter(window)) << "a key typed now goes nowhere";
+    EXPECT_EQ(window.RTextBuf.Text(), u"");
+    runtime.advanceMs(20);
+    EXPECT_TRUE(window.TextOut.Enabled());
+    EXPECT_EQ(window.ActiveControl(), &window.TextOut);
+    EXPECT_EQ(written(), std::vector<std::string>{"AT\r"});
+}
+
 TEST_F(TypedSend, LongTextNotStartingWithAGoesOutFirstWithoutCarriageReturn) {
     const std::u16string text = u"x" + std::u16string(599, u'1');
     window.TextOut.setText(text);

@@ -253,6 +253,9 @@ bool HeadlessRuntime::pressEnter(Form& form) {
         return false;
     }
     Control* focus = form.ActiveControl();
+    if (focus != nullptr && !focus->acceptsInput()) {
+        focus = nullptr;  // disabled with the focus: the key reaches the window only
+    }
     if (focus != nullptr && focus->kind() == ControlKind::CommandButton) {
         dispatch([focus] { focus->Click(); });
         return true;

@@ -37,6 +37,13 @@ class BoundWidget : public QtBase, public ControlWidget {
         gotFocus();
     }
 
+    bool focusNextPrevChild(bool next) override {
+        if (disabling()) {
+            return true;  // the focus stays here
+        }
+        return QtBase::focusNextPrevChild(next);
+    }
+
     void mouseMoveEvent(QMouseEvent* event) override {
         raiseMouseMove(*event);
         QtBase::mouseMoveEvent(event);

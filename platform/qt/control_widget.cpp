@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 #include "platform/ansi_codepage.h"
@@ -64,9 +65,14 @@ void ControlWidget::propertyChanged(Property property) {
         case Property::Visible:
             w.setVisible(control_->Visible());
             break;
-        case Property::Enabled:
+        case Property::Enabled: {
+            // A focused control that is disabled keeps the focus, and the
+            // keys typed meanwhile go nowhere; Qt would hand the focus to the
+            // next control, which would take them.
+            const QScopedValueRollback guard(disabling_, !control_->Enabled());
             w.setEnabled(control_->Enabled());
             break;
+        }
         case Property::BackColor:
         case Property::ForeColor:
             applyColors();

@@ -52,6 +52,8 @@ class ControlWidget : public ControlView {
                    std::initializer_list<QPalette::ColorRole> fore, bool fill);
 
     Runtime& runtime() const { return runtime_; }
+    // True while the widget is being disabled: it keeps the focus then.
+    bool disabling() const { return disabling_; }
     // Runs a handler of the control when it takes input now.
     void raiseEvent(const std::function<void(Control&)>& handler);
     void keep(QMetaObject::Connection connection) { connections_.push_back(connection); }
@@ -68,6 +70,7 @@ class ControlWidget : public ControlView {
     Control* control_;
     Runtime& runtime_;
     std::vector<QMetaObject::Connection> connections_;
+    bool disabling_ = false;
 };
 
 // The window's button that Enter (default) or Esc (cancel) presses, if one takes input.

@@ -27,11 +27,63 @@ TextEdit DiffText(std::u16string_view before, std::u16string_view after) {
             std::u16string(after.substr(head, after.size() - head - tail))};
 }
 
+bool KeepFirstLine(std::u16string_view before, std::u16string& after, std::int32_t& caret) {
+    const auto end = static_cast<std::size_t>(
+        std::clamp<std::int32_t>(caret, 0, static_cast<std::int32_t>(after.size())));
+    // What follows the caret is what followed the edit; only that much of the
+    // unchanged tail is known to be old text.
+    std::size_t tail = 0;
+    while (tail < after.size() - end && tail < before.size() &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) {
+        ++tail;
+    }
+    std::size_t head = 0;
+    while (head < before.size() - tail && head < after.size() - tail &&
+           before[head] == after[head]) {
+        ++head;
+    }
+    const std::size_t insertedEnd = after.size() - tail;
+    std::size_t cut = head;
+    while (cut < insertedEnd && after[cut] != u'\r' && after[cut] != u'\n') {
+        ++cut;
+    }
+    if (cut >= insertedEnd) {
+        return false;
+    }
+    after.erase(cut, insertedEnd - cut);
+    if (static_cast<std::size_t>(caret) >= insertedEnd) {
+        caret -= static_cast<std::int32_t>(insertedEnd - cut);
+    } else if (static_cast<std::size_t>(caret) > cut) {
+        caret = static_cast<std::int32_t>(cut);
+    }
+    return true;
+}
+
+QValidator::State TextBoxWidget::FirstLineOnly::validate(QString& input, int& pos) const {
+    // Text from code is the model's own and is shown as it is.
+    if (box_.syncing_ || !box_.attached()) {
+        return Acceptable;
+    }
+    std::u16string after = FromQString(input);
+    std::int32_t caret = pos;
+    if (KeepFirstLine(box_.box().Text(), after, caret)) {
+        input = ToQString(after);
+        pos = caret;
+    }
+    return Acceptable;
+}
+
 TextBoxWidget::TextBoxWidget(TextBox& box, Runtime& runtime, QWidget* parent)
-    : BoundTextWidget<QLineEdit>(box, runtime, parent) {
+    : BoundTextWidget<QLineEdit>(box, runtime, parent),
+      firstLineOnly_(std::make_unique<FirstLineOnly>(*this)) {
+    setValidator(firstLineOnly_.get());
     keep(connect(this, &QLineEdit::textEdited, this, [this](const QString& t) { edited(t); }));
     keep(connect(this, &QLineEdit::cursorPositionChanged, this, [this] { selectionMoved(); }));
     keep(connect(this, &QLineEdit::selectionChanged, this, [this] { selectionMoved(); }));
+}
+
+TextBoxWidget::~TextBoxWidget() {
+    setValidator(nullptr);  // the edit itself lives on a little longer
 }
 
 void TextBoxWidget::applyProperty(Property property) {

@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QImage>
@@ -14,10 +15,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <string>
 #include <vector>
 
 #include "console/colors.h"
+#include "device_commands/module_tests.h"
 #include "platform/ansi_codepage.h"
 #include "tests/qt/qt_fixture.h"
 
@@ -272,6 +275,152 @@ TEST_F(RealMainWindow, ADisabledWindowTakesNoDrop) {
     }
 }
 
+// The ways text comes into a box other than typing.
+enum class Route { PasteKey, PasteMenu, MiddleClick, Drop, InputMethod };
+
+const char* Name(Route route) {
+    switch (route) {
+        case Route::PasteKey:
+            return "Ctrl+V";
+        case Route::PasteMenu:
+            return "menu paste";
+        case Route::MiddleClick:
+            return "middle click";
+        case Route::Drop:
+            return "drop";
+        case Route::InputMethod:
+            return "input method";
+    }
+    return "";
+}
+
+void Bring(QWidget& box, Route route, const QString& text) {
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    switch (route) {
+        case Route::PasteKey:
+            clipboard.setText(text);
+            QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Route::PasteMenu:
+            clipboard.setText(text);
+            QMetaObject::invokeMethod(&box, "paste");  // what the context menu's entry calls
+            break;
+        case Route::MiddleClick:
+            clipboard.setText(text, QClipboard::Selection);
+            QTest::mouseClick(&box, Qt::MiddleButton);
+            break;
+        case Route::Drop:
+            DropText(box, text);
+            break;
+        case Route::InputMethod: {
+            QInputMethodEvent committed;
+            committed.setCommitString(text);
+            QApplication::sendEvent(&box, &committed);
+            break;
+        }
+    }
+}
+
+std::vector<Route> Routes() {
+    std::vector<Route> routes{Route::PasteKey, Route::PasteMenu, Route::Drop, Route::InputMethod};
+    if (QGuiApplication::clipboard()->supportsSelection()) {
+        routes.push_back(Route::MiddleClick);
+    }
+    return routes;
+}
+
+TEST_F(RealMainWindow, WhatComesIntoAOneLineBoxEndsAtItsFirstLineBreak) {
+    struct Case {
+        platform::TextBox* box;
+        const char16_t* brought;
+        const char16_t* kept;
+    };
+    const Case cases[] = {
+        {&window.TextNumber, u"13800138000\r\nATH\r\n", u"13800138000"},
+        {&window.TextNumber, u"138;\r\nATH\r\nAT+CFUN=0", u"138;"},
+        {&window.TextNumber, u"13800138000\nATH\n", u"13800138000"},
+        {&window.TextNumber, u"10010\rATH\r", u"10010"},
+        {&window.TextNumber, u"\r\n13800138000", u""},
+        {&window.TextNumber, u"\n13800138000", u""},
+        {&window.TextNumber, u"123456789012345678901234\r\n", u"12345678901234567890"},
+        {&window.TextNumber, u"1234567890123456789\r\n", u"1234567890123456789"},
+        {&window.TextPIN, u"73\r\n", u"73"},
+        {&window.TextPIN, u"1234\r\n", u"1234"},
+        {&window.TextPIN, u"12\n34", u"12"},
+        {&window.TextPIN, u"5\r6", u"5"},
+        {&window.TextPIN, u"\r\n7395", u""},
+        {&window.TextPIN, u"\r7395", u""},
+        {&window.TextPIN, u"123456\r\n", u"1234"},
+        {&window.TextPIN, u"123456", u"1234"},
+    };
+    for (const Route route : Routes()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << Name(route) << " into " << platform::ToAnsi(c.box->Name()) << ": "
+                         << platform::ToUtf8(c.brought));
+            c.box->setText(u"");
+            auto* shown = widget<QLineEdit>(*c.box);
+            Bring(*shown, route, QString::fromStdU16String(c.brought));
+            EXPECT_EQ(c.box->Text(), c.kept);
+            EXPECT_EQ(shown->text().toStdU16String(), c.kept);
+        }
+    }
+}
+
+TEST_F(RealMainWindow, APasteOverTheSelectionOrAtTheCaretKeepsItsFirstLine) {
+    struct Case {
+        platform::TextBox* box;
+        const char16_t* before;
+        std::int32_t selStart;
+        std::int32_t selLength;
+        const char16_t* pasted;
+        const char16_t* after;
+    };
+    const Case cases[] = {
+        {&window.TextNumber, u"10086", 0, 5, u"13800138000\r\nATH\r\n", u"13800138000"},
+        {&window.TextNumber, u"10086", 0, 5, u"\r\nATH", u""},
+        {&window.TextNumber, u"10086", 2, 0, u"7\r\n8", u"107086"},
+        {&window.TextNumber, u"10086", 5, 0, u"6\n", u"100866"},
+        {&window.TextNumber, u"10086", 5, 0, u"\n6", u"10086"},
+        {&window.TextNumber, u"10086", 1, 3, u"2\r", u"126"},
+        {&window.TextPIN, u"7395", 0, 4, u"73\r\n", u"73"},
+        {&window.TextPIN, u"7395", 4, 0, u"1\r\n", u"7395"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << platform::ToAnsi(c.box->Name()) << ": "
+                                        << platform::ToUtf8(c.pasted) << " at " << c.selStart);
+        c.box->setText(c.before);
+        c.box->setSelStart(c.selStart);
+        c.box->setSelLength(c.selLength);
+        Bring(*widget(*c.box), Route::PasteKey, QString::fromStdU16String(c.pasted));
+        EXPECT_EQ(c.box->Text(), c.after);
+        EXPECT_EQ(widget<QLineEdit>(*c.box)->text().toStdU16String(), c.after);
+    }
+    // The send pane is not a one-line box: its line breaks stay.
+    window.TextOut.setEnabled(true);
+    window.TextOut.setText(u"");
+    Bring(*widget(window.TextOut), Route::PasteKey, QStringLiteral("AT\r\nATI\r\n"));
+    EXPECT_EQ(window.TextOut.Text(), u"AT\r\nATI\r\n");
+}
+
+TEST_F(RealMainWindow, APastedNumberWithItsLineEndIsDialledAsOneCommand) {
+    device_commands::ModuleTests tests{window};
+    window.ComboPort.setListIndex(0);
+    window.ComboSpeed.setListIndex(9);
+    window.ComStartStop.Click();
+    ASSERT_TRUE(window.PortOpened);
+    QWidget* number = widget(window.TextNumber);
+    QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+    Bring(*number, Route::PasteKey, QStringLiteral("13800138000\r\nATH\r\n"));
+    QTest::mouseClick(widget(window.Command3), Qt::LeftButton);
+    std::string sent;
+    for (const auto& write : ports.line(1).writes()) {
+        sent += write.bytes;
+    }
+    EXPECT_EQ(sent, "ATD13800138000;\r\n");
+    EXPECT_EQ(window.TextNumber.Text(), u"13800138000");
+}
+
 TEST_F(RealMainWindow, PickingAListEntryRaisesClickAlsoForTheOneShown) {
     std::vector<std::int16_t> picks;
     window.ComboSpeed.Click = [this, &picks] { picks.push_back(window.ComboSpeed.ListIndex()); };
@@ -399,6 +548,48 @@ TEST_F(RealMainWindow, FocusFollowsTheModelAndTellsIt) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(top()));
     widget(window.TextNumber)->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(window.ActiveControl(), &window.TextNumber);
+}
+
+TEST_F(RealMainWindow, KeysTypedWhileTheFocusedSendPaneIsDisabledGoNowhere) {
+    top()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top()));
+    QWindow* handle = top()->windowHandle();
+    window.TextOut.setEnabled(true);
+    window.TextOut.setText(u"");
+    window.TextOut.SetFocus();
+    ASSERT_EQ(QApplication::focusWidget(), widget(window.TextOut));
+    window.RTextBuf.setText(u"OK\r\n");
+    const std::vector<const platform::TextControl*> boxes{&window.TextOut, &window.RTextBuf,
+                                                          &window.TextNumber, &window.TextPIN};
+    std::vector<std::u16string> texts;
+    for (const auto* box : boxes) {
+        texts.push_back(box->Text());
+    }
+    auto typeLine = [handle] {
+        for (const Qt::Key key : {Qt::Key_H, Qt::Key_E, Qt::Key_L, Qt::Key_L, Qt::Key_O,
+                                  Qt::Key_Space, Qt::Key_1, Qt::Key_2, Qt::Key_Return}) {
+            QTest::keyClick(handle, key);
+        }
+    };
+    // As when a send starts, and when the port is closed.
+    window.TextOut.setEnabled(false);
+    typeLine();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i]->Text(), texts[i]) << platform::ToAnsi(boxes[i]->Name());
+    }
+    EXPECT_EQ(window.ActiveControl(), &window.TextOut);
+    EXPECT_EQ(top()->focusWidget(), widget(window.TextOut));
+    // The send ends: the pane takes the keys again.
+    window.TextOut.setEnabled(true);
+    window.TextOut.SetFocus();
+    EXPECT_EQ(QApplication::focusWidget(), widget(window.TextOut));
+    QTest::keyClick(handle, Qt::Key_A);
+    EXPECT_EQ(window.TextOut.Text(), u"a");
+    // The operator may still move the focus away from the disabled pane.
+    window.TextOut.setEnabled(false);
+    QTest::mouseClick(widget<QPlainTextEdit>(window.RTextBuf)->viewport(), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), widget(window.RTextBuf));
+    EXPECT_EQ(window.ActiveControl(), &window.RTextBuf);
 }
 
 }  // namespace

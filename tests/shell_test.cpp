@@ -198,11 +198,8 @@ TEST_P(ShellPick, StartsTheProgramThePathNames) {
 
     platform::posix::UniqueFd reader(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     ASSERT_TRUE(reader.valid());
-    if (c.whole) {
-        ShellProgram(Text(command), 1);
-    } else {
-        Shell(Text(command), 1);
-    }
+    ASSERT_EQ(c.whole ? ProgramStartFailure(Text(command)) : StartFailure(Text(command)),
+              std::nullopt);
     EXPECT_EQ(ReadUntilClosed(reader.get(), 10000), std::string(c.ran) + "\n");
 }
 

@@ -13,6 +13,7 @@
 namespace about {
 
 // How the About box starts a program and tests for a file; tests replace them.
+// Shell gets the program's path alone, and the whole of it names the file.
 struct ProgramStart {
     std::function<double(std::u16string_view pathName, std::int16_t windowStyle)> Shell;
     std::function<std::u16string(std::u16string_view pathName, int attributes)> Dir;

@@ -54,8 +54,10 @@ std::u16string DwordText(std::span<const std::uint8_t, 4> bytes) {
 }  // namespace
 
 ProgramStart SystemProgramStart() {
+    // The path is the file that was looked up, blanks and all: a command
+    // line's blank-cut search could start a file named after its first word.
     return ProgramStart{[](std::u16string_view pathName, std::int16_t windowStyle) {
-                            return platform::Shell(pathName, windowStyle);
+                            return platform::ShellProgram(pathName, windowStyle);
                         },
                         [](std::u16string_view pathName, int attributes) {
                             return platform::Dir(pathName, attributes);

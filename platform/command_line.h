@@ -15,7 +15,7 @@ struct CommandLine {
 };
 
 // Finds the program a command-line text names: the program's path in the
-// file system's form, or nothing when no such program exists.
+// file system's form, or nothing when no program that can be run is there.
 using ProgramResolver = std::function<std::optional<std::string>(std::u16string_view)>;
 
 // Splits a command line the way the original platform's program start does.

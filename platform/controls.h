@@ -99,7 +99,9 @@ class TextBox : public TextControl {
 class RichTextBox : public TextControl {
   public:
     RichTextBox(Form& form, std::u16string name);
-    // Repaints the pane at once.
+    // Asks the view to show the pane as the code has left it. The view folds
+    // refreshes that come close together into one, so the pane may show the
+    // change a moment later rather than at once.
     void Refresh();
 
   protected:

@@ -6,7 +6,9 @@
 namespace platform {
 
 // Numbers of the run-time failures the platform raises. Each has a standard
-// message text (StandardErrorText) that the program shows to the operator.
+// message text (StandardErrorText). A failure carries that text unless it was
+// raised with one that says more (a dangling COM<n> link names its target),
+// and the program shows the failure's own text.
 enum ErrorNumber : int {
     kErrInvalidCall = 5,
     kErrOverflow = 6,

@@ -20,6 +20,11 @@ inline constexpr int kAttrDirectory = 16;  // folders
 // program that cannot be started (missing, not executable, not a program).
 double Shell(std::u16string_view pathName, std::int16_t windowStyle);
 
+// Starts the program file `programPath` names, as Shell does, with no
+// arguments: the whole text is the file's name, blanks and quotes included,
+// so no shorter name standing beside it can be taken in its place.
+double ShellProgram(std::u16string_view programPath, std::int16_t windowStyle);
+
 // The file name part of `pathName` when an ordinary file exists there, ""
 // otherwise. `attributes` adds folders (kAttrDirectory) and hidden files
 // (kAttrHidden) to what counts; wildcards are not expanded.

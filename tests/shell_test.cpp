@@ -26,6 +26,7 @@ using test_support::ReadUntilClosed;
 
 using platform::Dir;
 using platform::Shell;
+using platform::ShellProgram;
 using test_support::TempDir;
 using test_support::WriteBytes;
 
@@ -38,6 +39,16 @@ std::u16string Text(const std::string& utf8) {
 std::optional<int> StartFailure(const std::u16string& command) {
     try {
         Shell(command, 1);
+    } catch (const platform::RuntimeError& error) {
+        return error.number();
+    }
+    return std::nullopt;
+}
+
+// The same for starting the program file `path` names as a whole.
+std::optional<int> ProgramStartFailure(const std::u16string& path) {
+    try {
+        ShellProgram(path, 1);
     } catch (const platform::RuntimeError& error) {
         return error.number();
     }
@@ -117,6 +128,7 @@ TEST_P(ShellFailure, Raises) {
         command.replace(at, 1, dir.path());
     }
     EXPECT_EQ(StartFailure(Text(command)), c.error);
+    EXPECT_EQ(ProgramStartFailure(Text(command)), c.error);
 }
 
 const FailureCase kFailureCases[] = {
@@ -137,6 +149,74 @@ const FailureCase kFailureCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShellFailure, ::testing::ValuesIn(kFailureCases),
                          [](const ::testing::TestParamInfo<FailureCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+// Which program starts when the first word of a path with a blank names
+// something else: "@/w/a b/prog" is a program; "@/w/a" stands beside it.
+enum class Beside { DataFile, Folder, Program };
+
+struct PickCase {
+    const char* name;
+    bool whole;           // ShellProgram; otherwise Shell's command line
+    Beside beside;        // what "@/w/a" is
+    const char* command;  // "@" stands for the test folder
+    const char* ran;      // what the program that ran reports: its name and arguments
+};
+
+void PrintTo(const PickCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ShellPick : public ::testing::TestWithParam<PickCase> {};
+
+TEST_P(ShellPick, StartsTheProgramThePathNames) {
+    const PickCase& c = GetParam();
+    TempDir dir;
+    const std::string fifo = dir.file("report");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(dir.file("w").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(dir.file("w/a b").c_str(), 0755), 0);
+    const auto writeProgram = [&](const std::string& path, const std::string& name) {
+        WriteBytes(path, "#!/bin/sh\necho \"" + name + " $*\" > \"" + fifo + "\"\n");
+        ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
+    };
+    writeProgram(dir.file("w/a b/prog"), "prog");
+    switch (c.beside) {
+        case Beside::DataFile:
+            WriteBytes(dir.file("w/a"), "plain data\n");
+            break;
+        case Beside::Folder:
+            ASSERT_EQ(::mkdir(dir.file("w/a").c_str(), 0755), 0);
+            break;
+        case Beside::Program:
+            writeProgram(dir.file("w/a"), "a");
+            break;
+    }
+    std::string command = c.command;
+    command.replace(command.find('@'), 1, dir.path());
+
+    platform::posix::UniqueFd reader(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_TRUE(reader.valid());
+    ASSERT_EQ(c.whole ? ProgramStartFailure(Text(command)) : StartFailure(Text(command)),
+              std::nullopt);
+    EXPECT_EQ(ReadUntilClosed(reader.get(), 10000), std::string(c.ran) + "\n");
+}
+
+const PickCase kPickCases[] = {
+    {"CommandLinePassesOverADataFile", false, Beside::DataFile, "@/w/a b/prog x", "prog x"},
+    {"CommandLinePassesOverAFolder", false, Beside::Folder, "@/w/a b/prog x", "prog x"},
+    // A command line's shortest program wins: why a known path goes as a whole.
+    {"CommandLineTakesAProgramAtTheFirstWord", false, Beside::Program, "@/w/a b/prog x",
+     "a b/prog x"},
+    {"QuotedCommandLine", false, Beside::Program, "\"@/w/a b/prog\" x", "prog x"},
+    {"WholePathBesideAProgram", true, Beside::Program, "@/w/a b/prog", "prog "},
+    {"WholePathBesideADataFile", true, Beside::DataFile, "@/w/a b/prog", "prog "},
+    {"WholePathWithBackslash", true, Beside::Program, "@/w/a b\\prog", "prog "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShellPick, ::testing::ValuesIn(kPickCases),
+                         [](const ::testing::TestParamInfo<PickCase>& param) {
                              return std::string(param.param.name);
                          });
 

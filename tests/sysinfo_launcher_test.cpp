@@ -377,4 +377,60 @@ TEST_F(RealStart, StartsTheProgramInTheFolderDetached) {
     EXPECT_EQ(ReadUntilClosed(reader.get(), 10000), "started\n");
 }
 
+// The path's first word names another file: a data file, or a program that
+// must not run in the system-information program's place.
+struct LayoutCase {
+    const char* name;
+    const char* folder;     // holds MSINFO32.EXE
+    const char* firstWord;  // the file beside it
+    bool firstWordRuns;     // a program; otherwise plain data
+    bool wholePathLookup;   // lookup 1 names the program; otherwise lookup 2 its folder
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RealStartLayout : public RealStart, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(RealStartLayout, StartsExactlyTheProgramItFound) {
+    const LayoutCase& c = GetParam();
+    const std::string fifo = folder.file("report");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(folder.file("w").c_str(), 0755), 0);
+    const std::string tools = folder.file(c.folder);
+    ASSERT_EQ(::mkdir(tools.c_str(), 0755), 0);
+    const std::string program = tools + "/MSINFO32.EXE";
+    test_support::WriteBytes(program, "#!/bin/sh\necho msinfo > \"" + fifo + "\"\n");
+    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    const std::string beside = folder.file(c.firstWord);
+    if (c.firstWordRuns) {
+        test_support::WriteBytes(beside, "#!/bin/sh\necho \"wrong $*\" > \"" + fifo + "\"\n");
+        ASSERT_EQ(::chmod(beside.c_str(), 0755), 0);
+    } else {
+        test_support::WriteBytes(beside, "plain data\n");
+    }
+    if (c.wholePathLookup) {
+        storeSz(kPathKey, "PATH", tools + "\\MSINFO32.EXE");
+    } else {
+        storeSz(kFolderKey, "MSINFO", tools);
+    }
+
+    platform::posix::UniqueFd reader(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_TRUE(reader.valid());
+    box.StartSysInfo();
+    ASSERT_TRUE(runtime.messages().empty()) << platform::ToUtf8(runtime.messages()[0].prompt);
+    EXPECT_EQ(ReadUntilClosed(reader.get(), 10000), "msinfo\n");
+}
+
+const LayoutCase kLayoutCases[] = {
+    {"DataFileAtFirstWordOfPath", "w/a b", "w/a", false, true},
+    {"DataFileAtFirstWordOfFolder", "w/a b", "w/a", false, false},
+    {"ProgramAtFirstWordOfPath", "w/sys info", "w/sys", true, true},
+    {"ProgramAtFirstWordOfFolder", "w/sys info", "w/sys", true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RealStartLayout, ::testing::ValuesIn(kLayoutCases),
+                         CaseName<LayoutCase>);
+
 }  // namespace

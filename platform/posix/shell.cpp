@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/command_line.h"
@@ -24,20 +26,23 @@ namespace {
 
 using posix::UniqueFd;
 
-bool IsRegularFile(const std::string& path) {
+bool IsRunnableFile(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
 }
 
-// A path names its file (whose rights exec judges); a bare name is looked up
-// on PATH, as a shell would.
+// A path names its file; a bare name is looked up on PATH, as a shell would.
+// Either way only a file the user may run counts: the blank-cut search of a
+// command line must pass over a data file or a folder named like its first
+// words.
 std::optional<std::string> ResolveProgram(std::u16string_view candidate) {
     const std::string name = FileSystemPath(candidate);
     if (name.empty()) {
         return std::nullopt;
     }
     if (name.find('/') != std::string::npos) {
-        return IsRegularFile(name) ? std::optional<std::string>(name) : std::nullopt;
+        return IsRunnableFile(name) ? std::optional<std::string>(name) : std::nullopt;
     }
     const char* env = std::getenv("PATH");
     const std::string search = env != nullptr ? env : "/usr/local/bin:/usr/bin:/bin";
@@ -49,7 +54,7 @@ std::optional<std::string> ResolveProgram(std::u16string_view candidate) {
         }
         const std::string folder = colon > pos ? search.substr(pos, colon - pos) : ".";
         const std::string full = folder + "/" + name;
-        if (IsRegularFile(full) && ::access(full.c_str(), X_OK) == 0) {
+        if (IsRunnableFile(full)) {
             return full;
         }
         pos = colon + 1;
@@ -160,10 +165,14 @@ pid_t StartDetached(const CommandLine& line) {
     return *started;
 }
 
+bool IsBlank(std::u16string_view text) {
+    return text.find_first_not_of(u" \t") == std::u16string_view::npos;
+}
+
 }  // namespace
 
 double Shell(std::u16string_view pathName, std::int16_t /*windowStyle*/) {
-    if (pathName.find_first_not_of(u" \t") == std::u16string_view::npos) {
+    if (IsBlank(pathName)) {
         Raise(kErrInvalidCall);
     }
     const auto line = ParseCommandLine(pathName, ResolveProgram);
@@ -171,6 +180,17 @@ double Shell(std::u16string_view pathName, std::int16_t /*windowStyle*/) {
         Raise(kErrFileNotFound);
     }
     return static_cast<double>(StartDetached(*line));
+}
+
+double ShellProgram(std::u16string_view programPath, std::int16_t /*windowStyle*/) {
+    if (IsBlank(programPath)) {
+        Raise(kErrInvalidCall);
+    }
+    auto program = ResolveProgram(programPath);
+    if (!program) {
+        Raise(kErrFileNotFound);
+    }
+    return static_cast<double>(StartDetached(CommandLine{std::move(*program), {}}));
 }
 
 std::u16string Dir(std::u16string_view pathName, int attributes) {

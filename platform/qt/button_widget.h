@@ -15,6 +15,7 @@ class ButtonWidget final : public BoundWidget<QPushButton> {
   protected:
     void applyProperty(Property property) override;
     void applyColors() override;
+    void initStyleOption(QStyleOptionButton* option) const override;
 };
 
 }  // namespace platform::qt

@@ -80,9 +80,14 @@ QImage ToQImage(const Picture& picture) {
 
 QIcon ToQIcon(const Picture& picture) {
     if (picture.empty()) {
-        QPixmap clear(16, 16);
-        clear.fill(Qt::transparent);
-        return QIcon(clear);
+        // One for every window without an icon: the sizes the window system
+        // asks for are cached under this pixmap's identity.
+        static const QIcon kNone = [] {
+            QPixmap clear(16, 16);
+            clear.fill(Qt::transparent);
+            return QIcon(clear);
+        }();
+        return kNone;
     }
     return QIcon(QPixmap::fromImage(ToQImage(picture)));
 }

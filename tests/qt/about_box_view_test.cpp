@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -26,6 +27,13 @@ class AboutBoxView : public korvel_test::RealMainWindow {
         return *opener.box();
     }
     QWidget* boxWindow() const { return runtime.window(*opener.box()); }
+    // Esc in the box; then the closed window goes, as the program's event
+    // loop lets it go once the key's handling is over.
+    void closeWithEscape() {
+        QTest::keyClick(boxWindow(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     about::AboutBoxOpener opener{window};
 };
@@ -70,6 +78,36 @@ TEST_F(AboutBoxView, EveryDoubleClickShowsTheBoxAgainRestoredAndActive) {
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(box().WindowState(), platform::vbNormal);
     EXPECT_EQ(QApplication::activeWindow(), shown);
+}
+
+// Bytes the program has allocated and not freed.
+long long HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+}
+
+TEST_F(AboutBoxView, EachOpenAndCloseLeavesNothingBehind) {
+    const auto openAndClose = [this] {
+        doubleClickBackground();
+        ASSERT_NE(boxWindow(), nullptr);
+        boxWindow()->repaint();  // everything drawn, as on screen
+        closeWithEscape();
+        ASSERT_FALSE(box().loaded());
+    };
+    for (int i = 0; i < 3; ++i) {
+        openAndClose();
+    }
+    const auto widgets = QApplication::allWidgets().size();
+    const auto windows = QGuiApplication::allWindows().size();
+    const long long heap = HeapInUse();
+    constexpr int kOpens = 40;
+    for (int i = 0; i < kOpens; ++i) {
+        openAndClose();
+    }
+    EXPECT_EQ(QApplication::allWidgets().size(), widgets);
+    EXPECT_EQ(QGuiApplication::allWindows().size(), windows);
+    // One box's drawn button alone takes about 10 kB.
+    EXPECT_LT(HeapInUse() - heap, kOpens * 1024LL);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "bench/support/bare_timer_program.h"
 #include "bench/support/child_process.h"
 #include "bench/support/in_process_benches.h"
+#include "bench/support/pane_watch.h"
 #include "bench/support/process_figures.h"
 #include "bench/support/pty_peer.h"
 #include "bench/support/window_program.h"
@@ -43,6 +44,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kSettle = 1500ms;
 constexpr auto kMeasure = 10s;
 constexpr int kRounds = 3;
+constexpr auto kWatch = 6s;
+constexpr auto kGrabEvery = 2ms;
 constexpr auto kFlood = 5s;
 constexpr auto kAfterFlood = 6s;
 
@@ -87,18 +90,19 @@ struct CpuCase {
     double rate = 0;
     std::vector<double> window;
     std::vector<double> bare;
+    std::vector<double> gaps;  // ms between visible changes of the pane
 };
 
 void CpuTable() {
     test_support::TempDir folder;
     WriteSettings(folder);
     bench::PtyPeer peer(folder.path());
-    std::vector<CpuCase> cases{{"window idle, port open", nullptr, 0, {}, {}}};
+    std::vector<CpuCase> cases{{"window idle, port open", nullptr, 0, {}, {}, {}}};
     for (const char* view : {"text", "hex"}) {
         for (const double rate : {960.0, 25600.0}) {
             char name[64];
             std::snprintf(name, sizeof name, "%5.0f bytes/s, %s view", rate, view);
-            cases.push_back({name, view, rate, {}, {}});
+            cases.push_back({name, view, rate, {}, {}, {}});
         }
     }
     std::printf(
@@ -128,20 +132,48 @@ void CpuTable() {
             }
         }
     }
+    // The pane's pixels are watched apart from the CPU rounds: grabbing them
+    // keeps the display server busy.
+    window.send("where");
+    const auto where = window.readLine(5s);
+    const auto place = where ? bench::ParsePanePlace(*where) : std::nullopt;
+    for (CpuCase& c : cases) {
+        if (c.view == nullptr || !place) {
+            continue;
+        }
+        window.send(c.view);
+        peer.startStream(c.rate);
+        std::this_thread::sleep_for(kSettle);
+        c.gaps = bench::GapsBetweenChanges(*place, kWatch, kGrabEvery);
+        peer.stopStream();
+        std::this_thread::sleep_for(300ms);
+    }
     const double idle = bench::Median(cases.front().window);
-    std::printf("  %-30s %8s %8s %7s %7s   %s\n", "", "window", "bare", "/bare", "/idle",
-                "window each round");
+    std::printf("  %-30s %8s %8s %7s %7s %9s %9s   %s\n", "", "window", "bare", "/bare", "/idle",
+                "shown p50", "shown p90", "window each round");
     for (const CpuCase& c : cases) {
         const double busy = bench::Median(c.window);
         const double floor = bench::Median(c.bare);
-        std::printf("  %-30s %6.2f %% %6.2f %% %7.2f %7.2f  ", c.name.c_str(), busy, floor,
+        std::printf("  %-30s %6.2f %% %6.2f %% %7.2f %7.2f ", c.name.c_str(), busy, floor,
                     busy / floor, busy / idle);
+        if (c.gaps.empty()) {
+            std::printf("%9s %9s  ", "-", "-");
+        } else {
+            std::printf("%6.0f ms %6.0f ms  ", bench::Percentile(c.gaps, 0.5),
+                        bench::Percentile(c.gaps, 0.9));
+        }
         for (const double each : c.window) {
             std::printf(" %5.2f", each);
         }
         std::printf("\n");
     }
-    std::printf("targets: idle at most 1.2 x bare; every stream at most 3 %% and about 2 x idle\n");
+    std::printf(
+        "shown: time between visible changes of a 300 x 160 px patch of the receive pane, "
+        "grabbed every %lld ms for %lld s\n",
+        static_cast<long long>(kGrabEvery.count()), static_cast<long long>(kWatch.count()));
+    std::printf(
+        "targets: idle at most 1.2 x bare; every stream at most 3 %% and shown at least every "
+        "75 ms (p90)\n");
 }
 
 void FloodRun() {
@@ -206,6 +238,7 @@ int main(int argc, char** argv) {
                                      : qgetenv("DISPLAY").constData());
     std::fflush(stdout);
     if (mode.empty() || mode == "cpu") {
+        QApplication watcher(argc, argv);  // grabs the pane's pixels
         CpuTable();
     }
     if (mode.empty() || mode == "flood") {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QSocketNotifier>
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "bench/support/input_probe.h"
+#include "bench/support/pane_watch.h"
 #include "bench/support/receive_check.h"
 #include "console/tamsel.h"
 #include "platform/posix/posix_serial_ports.h"
@@ -40,6 +42,18 @@ void Report(platform::QtRuntime& runtime, console::Tamsel& window, const Receive
                     probe.missed(), probe.slowestMs(), same ? "same" : "DIFFERENT");
         std::fflush(stdout);
     });
+}
+
+// Where the lower pane's text area stands in the window, for a program that
+// watches its pixels.
+void Where(platform::QtRuntime& runtime, console::Tamsel& window) {
+    auto* pane = dynamic_cast<QAbstractScrollArea*>(runtime.widget(window.RTextBuf));
+    const QWidget* area = pane->viewport();
+    const QWidget* top = area->window();
+    const PanePlace place{static_cast<unsigned long>(top->winId()),
+                          QRect(area->mapTo(top, QPoint(0, 0)), area->size())};
+    std::printf("%s\n", FormatPanePlace(place).c_str());
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -90,6 +104,8 @@ int RunWindow(const std::string& programFolder) {
                 on == "on" ? probe.start() : probe.stop();
             } else if (command == "report") {
                 Report(runtime, window, check, probe);
+            } else if (command == "where") {
+                Where(runtime, window);
             }
         }
     });

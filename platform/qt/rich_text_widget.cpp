@@ -1,12 +1,15 @@
 #include "platform/qt/rich_text_widget.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimerEvent>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -88,11 +91,6 @@ void RichTextWidget::textReplaced(std::int32_t start, std::int32_t removed,
     schedule();
 }
 
-void RichTextWidget::repaint() {
-    repaintPending_ = true;
-    schedule();
-}
-
 void RichTextWidget::schedule() {
     if (handling_ > 0) {
         showPending();
@@ -145,7 +143,6 @@ void RichTextWidget::showPending() {
     if (!attached()) {
         backlog_.clear(static_cast<std::int32_t>(shown_.size()));
         selectionPending_ = false;
-        repaintPending_ = false;
         return;
     }
     const SteadyScrollBar::Hold hold(*scrollBar_);
@@ -157,10 +154,6 @@ void RichTextWidget::showPending() {
         selectionPending_ = false;
         showSelection();
     }
-    if (repaintPending_) {
-        repaintPending_ = false;
-        viewport()->update();
-    }
 }
 
 void RichTextWidget::showText() {
@@ -169,31 +162,61 @@ void RichTextWidget::showText() {
     const std::int32_t kept = backlog_.kept();
     backlog_.clear(static_cast<std::int32_t>(text.size()));
     QTextDocument& doc = *document();
+    QAbstractTextDocumentLayout& layout = *doc.documentLayout();
     const int tailFrom = map_.toDocument(dropped + kept);
     // A paragraph is laid out whole on each change: when both edits fall into
     // the same one, it is laid out once for the two.
     const bool oneParagraph =
         dropped > 0 && doc.findBlock(map_.toDocument(dropped)) == doc.findBlock(tailFrom);
-    editQuietly([&](QTextCursor& batch) {
-        if (oneParagraph) {
-            batch.beginEditBlock();
-        }
-        if (dropped > 0) {
-            showEdit(0, dropped, {});
-        }
-        if (static_cast<std::size_t>(kept) < std::max(shown_.size(), text.size())) {
-            showEdit(kept, static_cast<std::int32_t>(shown_.size()),
-                     std::u16string_view(text).substr(static_cast<std::size_t>(kept)));
-        }
-        if (oneParagraph) {
-            batch.endEditBlock();
-        }
-    });
+    const QSizeF sizeBefore = layout.documentSize();
+    {
+        // Qt repaints the whole pane for most edits: a paragraph that grows
+        // by a line, or more than one new paragraph. What changed is known
+        // here, so the layout's own repaints are held back, and the scroll
+        // bars learn the new size once for both edits.
+        const QSignalBlocker quiet(layout);
+        editQuietly([&](QTextCursor& batch) {
+            if (oneParagraph) {
+                batch.beginEditBlock();
+            }
+            if (dropped > 0) {
+                showEdit(0, dropped, {});
+            }
+            if (static_cast<std::size_t>(kept) < std::max(shown_.size(), text.size())) {
+                showEdit(kept, static_cast<std::int32_t>(shown_.size()),
+                         std::u16string_view(text).substr(static_cast<std::size_t>(kept)));
+            }
+            if (oneParagraph) {
+                batch.endEditBlock();
+            }
+        });
+    }
+    if (layout.documentSize() != sizeBefore) {
+        emit layout.documentSizeChanged(layout.documentSize());
+    }
+    // A cut of the head moves every line; otherwise what stands before the
+    // tail is drawn as it was, a CR that may pair with the tail's LF aside.
+    repaintFrom(dropped > 0 ? 0 : map_.toDocument(std::max(0, kept - 1)));
     // Paragraphs are painted far more often than they change: their shaped
     // glyphs are kept.
     for (QTextBlock block = doc.findBlock(std::max(0, map_.toDocument(kept) - 1)); block.isValid();
          block = block.next()) {
         block.layout()->setCacheEnabled(true);
+    }
+}
+
+void RichTextWidget::repaintFrom(int from) {
+    QWidget& area = *viewport();
+    const QTextBlock block = document()->findBlock(from);
+    if (from == 0 || !block.isValid()) {
+        area.update();
+        return;
+    }
+    const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+    const QTextLine line = block.layout()->lineForTextPosition(from - block.position());
+    const int top = static_cast<int>(std::floor(box.top() + (line.isValid() ? line.y() : 0)));
+    if (top < area.height()) {
+        area.update(0, std::max(0, top), area.width(), area.height() - std::max(0, top));
     }
 }
 

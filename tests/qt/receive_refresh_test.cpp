@@ -152,6 +152,82 @@ TEST_F(ReceiveRefresh, ChangesWaitForTheNextRefreshButAQuietPaneShowsAtOnce) {
     EXPECT_EQ(changes, (std::vector<Change>{{0, 0, 3}, {3, 0, 8}}));
 }
 
+// The operator sees a steady stream move on at least every 70 ms, in either
+// view, and the first change after a quiet spell at once.
+TEST_F(ReceiveRefresh, ASteadyStreamIsShownAtLeastEvery70Milliseconds) {
+    constexpr Micros kMostBetween = 70'000;
+    for (const std::int16_t hex : {0, 1}) {
+        SCOPED_TRACE(hex == 1 ? "hex view" : "text view");
+        window.CheckDisplay.setValue(hex);
+        settle();
+        std::vector<Micros> shown;
+        const auto watch = QObject::connect(view->document(), &QTextDocument::contentsChange,
+                                            [&] { shown.push_back(runtime.now()); });
+        const Micros start = runtime.now() + kTick;
+        for (int i = 0; i < 200; ++i) {  // one second, a piece on every tick
+            tick(i % 10 == 9 ? "\r\n" : "+CSQ:");
+        }
+        QObject::disconnect(watch);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), start);  // the first piece after the quiet spell
+        for (std::size_t i = 1; i < shown.size(); ++i) {
+            EXPECT_LE(shown[i] - shown[i - 1], kMostBetween) << "after " << shown[i - 1];
+        }
+        EXPECT_LE(runtime.now() - shown.back(), kMostBetween);
+    }
+}
+
+// A refresh that adds to the end repaints the lines it changed and lets the
+// rest of the pane scroll as it stands; what the screen shows is what a whole
+// paint of the pane draws.
+TEST_F(ReceiveRefresh, AnAppendRepaintsOnlyTheLinesItChanged) {
+    for (const std::int16_t hex : {0, 1}) {
+        SCOPED_TRACE(hex == 1 ? "hex view" : "text view");
+        window.CheckDisplay.setValue(hex);
+        window.RTextBuf.setText(u"");
+        for (int i = 0; window.RTextBuf.Text().size() < 1600; ++i) {
+            tick(hex == 1 ? "+CSQ: 20,99\r\n" : "+CSQ: 20,99 " + std::to_string(i) + "\r\n");
+        }
+        settle();
+        QCoreApplication::processEvents();
+        QWidget& area = *view->viewport();
+        ASSERT_GT(view->verticalScrollBar()->maximum(), 0);  // more lines than fit
+        const int lineHeight = view->fontMetrics().height();
+        for (int i = 0; i < 6; ++i) {
+            counter->areas.clear();
+            tick(hex == 1 ? "OK\r\n" : "OK " + std::to_string(i) + "\r\n");
+            settle();
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(counter->areas.empty());
+            for (const QRect& painted : counter->areas) {
+                EXPECT_LE(painted.height(), 4 * lineHeight);
+            }
+            EXPECT_EQ(korvel_test::OnScreen(area), korvel_test::WholePaint(area));
+        }
+        EXPECT_EQ(view->toPlainText(), displayed());
+    }
+}
+
+// A trim cuts the head away while the pane stays at its end: the pane is
+// painted again whole and shows what a whole paint draws.
+TEST_F(ReceiveRefresh, AfterATrimTheScreenShowsWhatAWholePaintDraws) {
+    for (const std::int16_t hex : {0, 1}) {
+        SCOPED_TRACE(hex == 1 ? "hex view" : "text view");
+        window.CheckDisplay.setValue(hex);
+        for (int i = 0; i < 3; ++i) {
+            while (window.RTextBuf.Text().size() <= 4000) {
+                tick("+CSQ: 20,99 " + std::to_string(window.RTextBuf.Text().size()) + "\r\n");
+            }
+            tick("OK\r\n");  // cuts the pane to its last 2000 characters first
+            settle();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(korvel_test::OnScreen(*view->viewport()),
+                      korvel_test::WholePaint(*view->viewport()));
+            EXPECT_EQ(view->toPlainText(), displayed());
+        }
+    }
+}
+
 TEST_F(ReceiveRefresh, TheTrimRemovesTheHeadAndLeavesTheLinesItKeepsLaidOut) {
     std::string line = "+CSQ: 20,99 000\r\n";
     for (int i = 0; window.RTextBuf.Text().size() <= 4000; ++i) {

@@ -1,6 +1,9 @@
 #include "platform/qt/steady_scroll_bar.h"
 
 #include <QEvent>
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QStyleOptionSlider>
 
 namespace platform::qt {
@@ -8,6 +11,9 @@ namespace {
 
 // What a style may draw around a slider, beyond its own rectangle.
 constexpr int kSliderMargin = 2;
+// Qt's raster engine hands every fill of 96 rows or more to a worker thread
+// and waits for it; drawn in lower bands, the bar is filled on this thread.
+constexpr int kBand = 64;
 
 }  // namespace
 
@@ -64,7 +70,32 @@ void SteadyScrollBar::repaintChanged() {
 
 void SteadyScrollBar::paintEvent(QPaintEvent* event) {
     painted_ = look();
-    QScrollBar::paintEvent(event);
+    if (orientation() != Qt::Vertical || pressed_ || underMouse()) {
+        // The style shows the part under the pointer, or held down.
+        QScrollBar::paintEvent(event);
+        return;
+    }
+    // A bar repainted on every refresh would cost more in hand-overs to the
+    // fill thread than in drawing. Each band is drawn whole into an image of
+    // its own, at a fixed place, so a part painted again comes out as a whole
+    // paint draws it.
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_All;
+    option.activeSubControls = QStyle::SC_None;
+    const qreal ratio = devicePixelRatioF();
+    QImage band(QSize(width(), kBand) * ratio, QImage::Format_ARGB32_Premultiplied);
+    band.setDevicePixelRatio(ratio);
+    QPainter painter(this);
+    const QRect area = event->rect();
+    for (int top = area.top() / kBand * kBand; top <= area.bottom(); top += kBand) {
+        band.fill(palette().color(backgroundRole()));
+        QPainter drawn(&band);
+        drawn.translate(0, -top);
+        style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &drawn, this);
+        drawn.end();
+        painter.drawImage(QPoint(0, top), band);
+    }
 }
 
 // While the operator holds a part of the bar down, that part is drawn

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QPaintEvent>
+#include <QScrollBar>
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/qt/steady_scroll_bar.h"
@@ -99,3 +101,19 @@ TEST_F(SteadyScrollBarTest, EachChangeIsPaintedWhereItShowsAndNowhereElse) {
 }
 
 }  // namespace
+
+// The bar draws itself in low bands, away from Qt's fill thread: it must look
+// exactly as Qt's own scroll bar does, wherever its slider stands.
+TEST_F(SteadyScrollBarTest, LooksAsQtsOwnScrollBar) {
+    QScrollBar plain(Qt::Vertical, &top);
+    plain.setGeometry(bar->geometry());
+    plain.setPageStep(bar->pageStep());
+    for (const auto& [maximum, value] : {std::pair{10000, 10000}, {20, 20}, {20, 7}, {500, 0}}) {
+        SCOPED_TRACE(std::to_string(maximum) + " " + std::to_string(value));
+        for (QScrollBar* each : {static_cast<QScrollBar*>(bar), &plain}) {
+            each->setRange(0, maximum);
+            each->setValue(value);
+        }
+        EXPECT_EQ(korvel_test::WholePaint(*bar), korvel_test::WholePaint(plain));
+    }
+}

@@ -99,9 +99,10 @@ class TextBox : public TextControl {
 class RichTextBox : public TextControl {
   public:
     RichTextBox(Form& form, std::u16string name);
-    // Asks the view to show the pane as the code has left it. The view folds
-    // refreshes that come close together into one, so the pane may show the
-    // change a moment later rather than at once.
+    // Asks the view to show the pane as the code has left it. The view shows
+    // every change from code on its own, folding changes that come close
+    // together into one refresh, so the pane may show a change a moment later
+    // rather than at once.
     void Refresh();
 
   protected:

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstddef>
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 #include "platform/cp936_double_bytes.h"
 
@@ -78,13 +80,34 @@ std::u16string Utf16FromBytes(const std::string& bytes) {
     return text;
 }
 
-std::string LibraryBytesOfChar(char16_t ch) {
+// The library's bytes for one UTF-16 code unit; the caller holds the lock.
+bool ConvertChar(char16_t ch, std::string& out) {
     const char units[2] = {static_cast<char>(ch & 0xFF), static_cast<char>(ch >> 8)};
     const char* in = units;
     std::size_t left = sizeof units;
+    return FromUnicode().convert(in, left, out);
+}
+
+// The one character the library makes of `bytes`, if it makes exactly one;
+// the caller holds the lock.
+std::optional<char16_t> ConvertBytes(std::string_view bytes) {
+    const char* in = bytes.data();
+    std::size_t left = bytes.size();
+    std::string out;
+    if (!ToUnicode().convert(in, left, out)) {
+        return std::nullopt;
+    }
+    const std::u16string text = Utf16FromBytes(out);
+    if (text.size() != 1) {
+        return std::nullopt;
+    }
+    return text[0];
+}
+
+std::string LibraryBytesOfChar(char16_t ch) {
     std::string out;
     std::lock_guard lock(ConverterMutex());
-    if (!FromUnicode().convert(in, left, out)) {
+    if (!ConvertChar(ch, out)) {
         return "?";
     }
     return out;
@@ -96,12 +119,7 @@ const std::array<char16_t, 256>& ByteTable() {
         std::lock_guard lock(ConverterMutex());
         for (int b = 0; b < 256; ++b) {
             const char byte = static_cast<char>(b);
-            const char* in = &byte;
-            std::size_t left = 1;
-            std::string out;
-            const bool whole = ToUnicode().convert(in, left, out);
-            const std::u16string text = Utf16FromBytes(out);
-            t[b] = (whole && text.size() == 1) ? text[0] : kReplacement;
+            t[b] = ConvertBytes(std::string_view(&byte, 1)).value_or(kReplacement);
         }
         return t;
     }();
@@ -112,24 +130,12 @@ const std::array<char16_t, 256>& ByteTable() {
 // that turns back into the same code; else 0.
 char16_t LibraryCharOfCode(std::uint16_t code) {
     const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-    const char* in = bytes;
-    std::size_t left = sizeof bytes;
-    std::string out;
-    if (!ToUnicode().convert(in, left, out)) {
-        return 0;
-    }
-    const std::u16string text = Utf16FromBytes(out);
-    if (text.size() != 1) {
-        return 0;
-    }
-    const char units[2] = {static_cast<char>(text[0] & 0xFF), static_cast<char>(text[0] >> 8)};
-    in = units;
-    left = sizeof units;
+    const std::optional<char16_t> ch = ConvertBytes(std::string_view(bytes, 2));
     std::string back;
-    if (!FromUnicode().convert(in, left, back) || back != std::string_view(bytes, 2)) {
+    if (!ch || !ConvertChar(*ch, back) || back != std::string_view(bytes, 2)) {
         return 0;
     }
-    return text[0];
+    return *ch;
 }
 
 const Cp936DoubleBytes& DoubleBytes() {

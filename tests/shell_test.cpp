@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -34,21 +36,12 @@ std::u16string Text(const std::string& utf8) {
     return platform::FromUtf8(utf8);
 }
 
-// The number of the run-time failure that starting `command` raises, or
-// nothing when it starts.
-std::optional<int> StartFailure(const std::u16string& command) {
+// The number of the run-time failure that `start` raises, or nothing when
+// the program starts.
+std::optional<int> FailureOf(double (*start)(std::u16string_view, std::int16_t),
+                             const std::u16string& text) {
     try {
-        Shell(command, 1);
-    } catch (const platform::RuntimeError& error) {
-        return error.number();
-    }
-    return std::nullopt;
-}
-
-// The same for starting the program file `path` names as a whole.
-std::optional<int> ProgramStartFailure(const std::u16string& path) {
-    try {
-        ShellProgram(path, 1);
+        start(text, 1);
     } catch (const platform::RuntimeError& error) {
         return error.number();
     }
@@ -127,8 +120,8 @@ TEST_P(ShellFailure, Raises) {
     if (const auto at = command.find('@'); at != std::string::npos) {
         command.replace(at, 1, dir.path());
     }
-    EXPECT_EQ(StartFailure(Text(command)), c.error);
-    EXPECT_EQ(ProgramStartFailure(Text(command)), c.error);
+    EXPECT_EQ(FailureOf(Shell, Text(command)), c.error);
+    EXPECT_EQ(FailureOf(ShellProgram, Text(command)), c.error);
 }
 
 const FailureCase kFailureCases[] = {
@@ -198,8 +191,7 @@ TEST_P(ShellPick, StartsTheProgramThePathNames) {
 
     platform::posix::UniqueFd reader(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     ASSERT_TRUE(reader.valid());
-    ASSERT_EQ(c.whole ? ProgramStartFailure(Text(command)) : StartFailure(Text(command)),
-              std::nullopt);
+    ASSERT_EQ(FailureOf(c.whole ? ShellProgram : Shell, Text(command)), std::nullopt);
     EXPECT_EQ(ReadUntilClosed(reader.get(), 10000), std::string(c.ran) + "\n");
 }
 
